@@ -1,0 +1,357 @@
+// The console's two routes: the terminal, told only the result of the placing rules, with
+// its cursor, attribute and cursor visibility cached so that nothing is sent twice; and the
+// redirected stream. Each operation hands its bytes to the kernel in one write.
+#include "host/console.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/placing.h"
+#include "host/run_end.h"
+#include "host/terminal.h"
+
+namespace quelb {
+namespace {
+
+// Where the terminal's own cursor stands, as far as the console knows.
+struct TerminalCursor {
+  int line = 0;
+  int column = 0;
+  bool lineKnown = false;
+  bool columnKnown = false;
+};
+
+constexpr int kUnknownAttributes = -1;
+constexpr int kPlainAttributes = -2;
+
+struct ConsoleState {
+  bool outputIsConsole = false;
+  bool inputIsConsole = false;
+  bool drawn = false;  // standard output is a terminal the console draws on
+  DisplayState display;
+  int streamColumn = 1;
+  int foreground = 7;
+  bool noColour = false;
+  int localeIsUtf8 = -1;  // looked up when a text first needs it
+  TerminalSequences terminal;
+  int screenLines = 0;  // the terminal's own line count, which may be below 2
+  bool regionSet = false;
+  TerminalCursor cursor;
+  int sentAttributes = kUnknownAttributes;  // the colour the terminal was last given
+  bool cursorHidden = false;
+};
+
+ConsoleState console;
+
+// The CP437 pictures of the bytes that have no glyph of their own.
+constexpr const char* kCp437Low[32] = {
+    " ",      "\u263A", "\u263B", "\u2665", "\u2666", "\u2663", "\u2660", "\u2022",
+    "\u25D8", "\u25CB", "\u25D9", "\u2642", "\u2640", "\u266A", "\u266B", "\u263C",
+    "\u25BA", "\u25C4", "\u2195", "\u203C", "\u00B6", "\u00A7", "\u25AC", "\u21A8",
+    "\u2191", "\u2193", "\u2192", "\u2190", "\u221F", "\u2194", "\u25B2", "\u25BC"};
+constexpr const char* kCp437High[128] = {
+    "\u00C7", "\u00FC", "\u00E9", "\u00E2", "\u00E4", "\u00E0", "\u00E5", "\u00E7",
+    "\u00EA", "\u00EB", "\u00E8", "\u00EF", "\u00EE", "\u00EC", "\u00C4", "\u00C5",
+    "\u00C9", "\u00E6", "\u00C6", "\u00F4", "\u00F6", "\u00F2", "\u00FB", "\u00F9",
+    "\u00FF", "\u00D6", "\u00DC", "\u00A2", "\u00A3", "\u00A5", "\u20A7", "\u0192",
+    "\u00E1", "\u00ED", "\u00F3", "\u00FA", "\u00F1", "\u00D1", "\u00AA", "\u00BA",
+    "\u00BF", "\u2310", "\u00AC", "\u00BD", "\u00BC", "\u00A1", "\u00AB", "\u00BB",
+    "\u2591", "\u2592", "\u2593", "\u2502", "\u2524", "\u2561", "\u2562", "\u2556",
+    "\u2555", "\u2563", "\u2551", "\u2557", "\u255D", "\u255C", "\u255B", "\u2510",
+    "\u2514", "\u2534", "\u252C", "\u251C", "\u2500", "\u253C", "\u255E", "\u255F",
+    "\u255A", "\u2554", "\u2569", "\u2566", "\u2560", "\u2550", "\u256C", "\u2567",
+    "\u2568", "\u2564", "\u2565", "\u2559", "\u2558", "\u2552", "\u2553", "\u256B",
+    "\u256A", "\u2518", "\u250C", "\u2588", "\u2584", "\u258C", "\u2590", "\u2580",
+    "\u03B1", "\u00DF", "\u0393", "\u03C0", "\u03A3", "\u03C3", "\u00B5", "\u03C4",
+    "\u03A6", "\u0398", "\u03A9", "\u03B4", "\u221E", "\u03C6", "\u03B5", "\u2229",
+    "\u2261", "\u00B1", "\u2265", "\u2264", "\u2320", "\u2321", "\u00F7", "\u2248",
+    "\u00B0", "\u2219", "\u00B7", "\u221A", "\u207F", "\u00B2", "\u25A0", "\u00A0"};
+
+bool LocaleIsUtf8() {
+  if (console.localeIsUtf8 < 0) {
+    setlocale(LC_CTYPE, "");
+    console.localeIsUtf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? 1 : 0;
+  }
+  return console.localeIsUtf8 == 1;
+}
+
+// Only a text with bytes above 0x7F can hold a glyph wider than one byte, so only such a
+// text needs the locale looked up.
+bool TextIsUtf8(std::string_view text) {
+  const bool high = std::any_of(text.begin(), text.end(),
+                                [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+  return high && LocaleIsUtf8();
+}
+
+int LastTextLine() { return console.display.geometry.height - 1; }
+
+void Send(const std::string& bytes) {
+  if (bytes.empty()) return;
+  if (!WriteAll(STDOUT_FILENO, bytes) && !console.drawn) RunTimeError(kDeviceIoError);
+}
+
+// Gives the terminal the attribute of the current colour, unless it already has it. The
+// background is always black so that light text stays readable on any theme.
+void SyncAttributes(std::string& out) {
+  const int colour = console.foreground;
+  if (console.noColour || console.sentAttributes == colour) return;
+  const TerminalSequences& terminal = console.terminal;
+  const int previous = console.sentAttributes;
+  const bool sixteen = terminal.colours >= 16;
+  const bool bright = colour % 16 >= 8;
+  const bool bold = bright && !sixteen;
+  const bool blink = colour >= 16;
+  const bool wasBold = previous >= 0 && previous % 16 >= 8 && !sixteen;
+  const bool wasBlink = previous >= 16;
+  const bool reset = previous < 0 || (wasBold && !bold) || (wasBlink && !blink);
+  if (reset) AppendSequence(out, terminal.plain);
+  constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  const int ansi = kAnsiOfPc[colour % 8] + (bright && sixteen ? 8 : 0);
+  const int previousAnsi = previous < 0 ? -1 : kAnsiOfPc[previous % 8] + (previous % 16 >= 8 && sixteen ? 8 : 0);
+  if (reset || ansi != previousAnsi) AppendColour(out, terminal.foreground, ansi);
+  if (reset) AppendColour(out, terminal.background, 0);
+  if (bold && (reset || !wasBold)) AppendSequence(out, terminal.bold);
+  if (blink && (reset || !wasBlink)) {
+    AppendSequence(out, *terminal.blink != '\0' ? terminal.blink : terminal.underline);
+  }
+  console.sentAttributes = colour;
+}
+
+void SetCursorHidden(bool hidden, std::string& out) {
+  if (console.cursorHidden == hidden) return;
+  AppendSequence(out, hidden ? console.terminal.hideCursor : console.terminal.showCursor);
+  console.cursorHidden = hidden;
+}
+
+// Puts the terminal's cursor at `to`, by CR and LF where they reach it, as they stay right
+// even where the console's idea of the line may be off (after a child).
+void MoveCursor(Position to, std::string& out) {
+  TerminalCursor& cursor = console.cursor;
+  const int column = std::min(to.column, console.display.geometry.width);
+  if (cursor.lineKnown && cursor.line == to.line && cursor.columnKnown && cursor.column == column) {
+    return;
+  }
+  if (cursor.lineKnown && column == 1 && cursor.line == to.line) {
+    out += '\r';
+  } else if (cursor.lineKnown && column == 1 && cursor.line + 1 == to.line &&
+             to.line <= LastTextLine()) {
+    out += "\r\n";
+  } else {
+    AppendMoveTo(out, console.terminal, to.line, column);
+  }
+  cursor = {to.line, column, true, true};
+}
+
+void DrawGlyph(const DisplayStep& step, std::string& out) {
+  MoveCursor(step.at, out);
+  SyncAttributes(out);
+  const Glyph& glyph = step.glyph;
+  const auto byte = static_cast<unsigned char>(glyph.bytes.front());
+  if (glyph.shape == GlyphShape::kOwnBytes) {
+    out += glyph.bytes;
+  } else if (glyph.shape == GlyphShape::kStandIn && LocaleIsUtf8()) {
+    out += byte < 0x20 ? kCp437Low[byte] : byte == 0x7F ? "\u2302" : kCp437High[byte - 0x80];
+  } else {
+    out += '?';
+  }
+  TerminalCursor& cursor = console.cursor;
+  cursor.column += glyph.cells;
+  if (cursor.column > console.display.geometry.width) {
+    // The cursor waits at the margin, or has already moved on by itself.
+    cursor.columnKnown = false;
+    cursor.lineKnown = !console.terminal.wrapsAtOnce;
+  }
+}
+
+void DrawLineEnd(const DisplayStep& step, std::string& out) {
+  if (!step.scrolls) {
+    MoveCursor(step.at, out);
+    return;
+  }
+  SyncAttributes(out);  // the line scrolled in takes the current background
+  TerminalCursor& cursor = console.cursor;
+  const int last = LastTextLine();
+  if (last == 1) {
+    // A text area of one line scrolls by blanking that line.
+    MoveCursor({1, 1}, out);
+    AppendSequence(out, console.terminal.clearToEnd);
+    return;
+  }
+  if (!cursor.lineKnown || cursor.line != last) {
+    AppendMoveTo(out, console.terminal, last, 1);
+  }
+  out += "\r\n";
+  cursor = {last, 1, true, true};
+}
+
+void DrawClear(std::string& out) {
+  SyncAttributes(out);
+  AppendSequence(out, console.terminal.clear);
+  console.cursor = {1, 1, true, true};
+}
+
+void DrawSteps(const std::vector<DisplayStep>& steps, std::string& out) {
+  for (const DisplayStep& step : steps) {
+    switch (step.kind) {
+      case StepKind::kGlyph:
+        DrawGlyph(step, out);
+        break;
+      case StepKind::kLineEnd:
+        DrawLineEnd(step, out);
+        break;
+      case StepKind::kBell:
+        AppendSequence(out, console.terminal.ring);
+        break;
+      case StepKind::kClear:
+        DrawClear(out);
+        break;
+    }
+  }
+}
+
+// The scroll region keeps printing and scrolling off the bottom line. csr homes the cursor
+// on many terminals, so the cursor is saved around it.
+void AppendRegion(std::string& out, int bottom) {
+  AppendSequence(out, console.terminal.saveCursor);
+  AppendScrollRegion(out, console.terminal, 1, bottom);
+  AppendSequence(out, console.terminal.restoreCursor);
+}
+
+void SetRegion(std::string& out) {
+  if (!console.regionSet) return;
+  AppendRegion(out, LastTextLine());
+}
+
+void PrepareRestoreBytes() {
+  std::string bytes;
+  if (console.regionSet) AppendRegion(bytes, console.screenLines);
+  AppendSequence(bytes, console.terminal.showCursor);
+  AppendSequence(bytes, console.terminal.plain);
+  SetRestoreBytes(bytes);
+}
+
+void StartDrawing() {
+  console.terminal = LookUpTerminal();
+  if (!console.terminal.addressable) return;  // written like a redirected stream
+  console.drawn = true;
+  int width = 0;
+  int height = 0;
+  ReadTerminalSize(width, height);
+  if (width <= 0) width = console.terminal.width > 0 ? console.terminal.width : 80;
+  if (height <= 0) height = console.terminal.height > 0 ? console.terminal.height : 24;
+  console.screenLines = height;
+  console.display.geometry = {std::max(width, 1), std::max(height, 2)};
+  console.regionSet = height >= 3 && *console.terminal.scrollRegion != '\0';
+  PrepareRestoreBytes();
+  std::string out;
+  SetRegion(out);
+  SetCursorHidden(true, out);
+  Send(out);
+}
+
+void Print(std::string_view text, bool endLine) {
+  const bool utf8 = TextIsUtf8(text);
+  std::string out;
+  if (!console.drawn) {
+    PlaceOnStream(console.streamColumn, text, endLine, utf8, out);
+    Send(out);
+    return;
+  }
+  std::vector<DisplayStep> steps;
+  PlaceOnDisplay(console.display, text, endLine, utf8, steps);
+  DrawSteps(steps, out);
+  Send(out);
+}
+
+}  // namespace
+
+void StartConsole() {
+  console.outputIsConsole = isatty(STDOUT_FILENO) == 1;
+  console.inputIsConsole = isatty(STDIN_FILENO) == 1;
+  const char* noColour = getenv("NO_COLOR");
+  console.noColour = noColour != nullptr && *noColour != '\0';
+  if (console.outputIsConsole) StartDrawing();
+}
+
+bool OutputIsConsole() { return console.outputIsConsole; }
+bool InputIsConsole() { return console.inputIsConsole; }
+
+void ClearScreen() {
+  std::vector<DisplayStep> steps;
+  PlaceClear(console.display, steps);
+  if (!console.drawn) return;
+  std::string out;
+  DrawSteps(steps, out);
+  Send(out);
+}
+
+void SetForeground(int colour, std::source_location where) {
+  if (colour < 0 || colour > 31) RunTimeError(kIllegalFunctionCall, where);
+  console.foreground = colour;
+}
+
+void PrintText(std::string_view text) { Print(text, false); }
+void PrintLine(std::string_view text) { Print(text, true); }
+
+void ReleaseConsole() {
+  if (!console.drawn) return;
+  std::string out;
+  if (console.regionSet) AppendRegion(out, console.screenLines);
+  MoveCursor(console.display.position, out);
+  if (console.sentAttributes != kPlainAttributes) AppendSequence(out, console.terminal.plain);
+  console.sentAttributes = kPlainAttributes;
+  SetCursorHidden(false, out);
+  Send(out);
+}
+
+void ReclaimConsole() {
+  if (!console.drawn) return;
+  std::string out;
+  const Geometry& geometry = console.display.geometry;
+  const std::optional<Position> reported = QueryCursorPosition(console.terminal);
+  Position& position = console.display.position;
+  if (reported) {
+    position = {std::clamp(reported->line, 1, geometry.height),
+                std::clamp(reported->column, 1, geometry.width)};
+  } else {
+    // Without an answer the line is a guess, so the cursor is only taken back to column 1
+    // and the lines that follow go on from wherever it stands.
+    position = {LastTextLine(), 1};
+    out += '\r';
+  }
+  console.cursor = {position.line, position.column, true, true};
+  console.cursorHidden = false;
+  console.sentAttributes = kUnknownAttributes;
+  SetRegion(out);
+  SetCursorHidden(true, out);
+  SyncAttributes(out);
+  if (position.line == geometry.height) {
+    std::vector<DisplayStep> steps;
+    PlaceLineEnd(console.display, steps);
+    DrawSteps(steps, out);
+  }
+  Send(out);
+}
+
+void WriteReport(std::string_view bytes) {
+  std::string out;
+  if (console.drawn) MoveCursor(console.display.position, out);
+  out += bytes;
+  WriteAll(STDOUT_FILENO, out);  // a failing report is not noticed
+  Position& position = console.display.position;
+  for (size_t at = bytes.find("\r\n"); at != std::string_view::npos;
+       at = bytes.find("\r\n", at + 2)) {
+    position = {std::min(position.line + 1, LastTextLine()), 1};
+  }
+  console.cursor = {position.line, 1, true, true};
+  console.streamColumn = 1;
+}
+
+}  // namespace quelb

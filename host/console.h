@@ -1,0 +1,42 @@
+// The console: everything the program says reaches the user through these operations, drawn
+// on the terminal in colour when standard output is one, or written to the redirected stream
+// as plain bytes with CR LF line ends. Both routes follow the rules of host/placing.h.
+#pragma once
+
+#include <source_location>
+#include <string_view>
+
+namespace quelb {
+
+// Decides the route, reads the display's geometry and prepares the terminal. Called once,
+// before any other console operation.
+void StartConsole();
+
+bool OutputIsConsole();
+bool InputIsConsole();
+
+void ClearScreen();
+
+// Colours 0-15 are the PC text colours, 16-31 the same blinking. Any other value is an
+// illegal function call, and the colour stays as it was.
+void SetForeground(int colour, std::source_location where = std::source_location::current());
+
+// Prints a text; the position stays behind its last character.
+void PrintText(std::string_view text);
+
+// Prints a text and a line end.
+void PrintLine(std::string_view text);
+
+// Lends the display: scroll region off, cursor shown at the print position, attributes reset.
+// Used before a child runs and at the end of the run.
+void ReleaseConsole();
+
+// Takes the display back after a child: the print position becomes where the child left the
+// cursor, and the scroll region, hidden cursor and colour are set again.
+void ReclaimConsole();
+
+// Writes the plain bytes of an error report, which go past the placing rules; each of its
+// CR LF pairs moves the print position to column 1 of the next line without scrolling.
+void WriteReport(std::string_view bytes);
+
+}  // namespace quelb

@@ -1,0 +1,34 @@
+// The two facts the host gives every run: the command tail typed after the program's name,
+// and today's date.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quelb {
+
+// The command tail: leading blanks skipped, ended at the first CR or NUL. `text` has a-z
+// turned into A-Z and is what every schedule decision reads; `asTyped` is the same bytes as
+// typed, of equal length, from which the event command is cut, since commands and file
+// names on this system are case-sensitive.
+struct CommandTail {
+  std::string text;
+  std::string asTyped;
+};
+
+// The tail of a raw command line.
+CommandTail NormaliseTail(std::string_view raw);
+
+// The tail rebuilt from the program's arguments (argv[1] onwards), joined with one blank;
+// blanks inside an argument stay. Taken whole, however long.
+CommandTail ReadCommandTail(std::span<const char* const> arguments);
+
+// Today's local date as ten characters, month-day-year: "03-05-1996".
+std::string ReadSystemDate();
+
+// The ten-character date text of a calendar date; the year is written in four digits, and a
+// year outside 1 to 9999 is brought to the nearest end of that range.
+std::string FormatSystemDate(int year, int month, int day);
+
+}  // namespace quelb

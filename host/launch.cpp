@@ -1,0 +1,98 @@
+// The command interpreter launch, through posix_spawn.
+#include "host/launch.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "host/console.h"
+#include "host/run_end.h"
+
+extern char** environ;
+
+namespace quelb {
+namespace {
+
+constexpr std::string_view kShellEntry = "SHELL=";
+constexpr const char* kDefaultInterpreter = "/bin/sh";
+
+// The child starts with the default handling of the signals this program changes, and with
+// nothing blocked.
+bool PrepareChildSignals(posix_spawnattr_t& attributes) {
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGQUIT);
+  sigaddset(&defaults, SIGPIPE);
+  sigset_t nothing;
+  sigemptyset(&nothing);
+  return posix_spawnattr_init(&attributes) == 0 &&
+         posix_spawnattr_setsigdefault(&attributes, &defaults) == 0 &&
+         posix_spawnattr_setsigmask(&attributes, &nothing) == 0 &&
+         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
+}
+
+// Starts the interpreter and waits for it while ignoring the keyboard's interrupt and quit,
+// which belong to the child meanwhile, as system(3) does. Returns the errno of a start that
+// failed, 0 otherwise.
+int SpawnAndWait(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));  // NOLINT
+  argv.push_back(nullptr);
+
+  posix_spawnattr_t attributes;
+  if (!PrepareChildSignals(attributes)) return ENOMEM;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction oldInterrupt {};
+  struct sigaction oldQuit {};
+  sigaction(SIGINT, &ignore, &oldInterrupt);
+  sigaction(SIGQUIT, &ignore, &oldQuit);
+
+  pid_t child = 0;
+  const int error = posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+  if (error == 0) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  sigaction(SIGINT, &oldInterrupt, nullptr);
+  sigaction(SIGQUIT, &oldQuit, nullptr);
+  posix_spawnattr_destroy(&attributes);
+  return error;
+}
+
+}  // namespace
+
+std::string FindInterpreterPath(const char* const* environment) {
+  for (const char* const* entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view text = *entry;
+    if (text.starts_with(kShellEntry)) return std::string(text.substr(kShellEntry.size()));
+  }
+  return kDefaultInterpreter;
+}
+
+std::vector<std::string> InterpreterArguments(const std::string& path, std::string_view command) {
+  if (command.empty()) return {path};
+  return {path, "-c", std::string(command)};
+}
+
+int StartFailureError(int error) {
+  return error == ENOMEM || error == EAGAIN ? kOutOfMemory : kIllegalFunctionCall;
+}
+
+void RunThroughInterpreter(std::string_view command) {
+  if (command.size() > kLongestCommand) RunTimeError(kIllegalFunctionCall);
+  const std::vector<std::string> arguments =
+      InterpreterArguments(FindInterpreterPath(environ), command);
+  ReleaseConsole();
+  const int error = SpawnAndWait(arguments);
+  ReclaimConsole();
+  if (error != 0) RunTimeError(StartFailureError(error));
+}
+
+}  // namespace quelb

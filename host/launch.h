@@ -1,0 +1,30 @@
+// The command interpreter launch: one command line run through the user's shell as a child
+// process, with the terminal lent to it, and waited for.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelb {
+
+// The longest command the interpreter takes.
+inline constexpr size_t kLongestCommand = 124;
+
+// Runs the command through the interpreter and returns when it has ended; an empty command
+// starts the interpreter for the user to work in. What the command does and its exit status
+// are not looked at. A command longer than 124 bytes, or an interpreter that cannot be
+// started, is a run-time error: 7 for lack of memory, 5 for anything else.
+void RunThroughInterpreter(std::string_view command);
+
+// The interpreter: the rest of the first environment entry that begins with exactly
+// "SHELL=", untrimmed; /bin/sh when there is none.
+std::string FindInterpreterPath(const char* const* environment);
+
+// The interpreter's arguments: {path, "-c", command}, or {path} alone for an empty command.
+std::vector<std::string> InterpreterArguments(const std::string& path, std::string_view command);
+
+// The run-time error for a start that failed with `error` (an errno value).
+int StartFailureError(int error);
+
+}  // namespace quelb

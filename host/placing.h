@@ -1,0 +1,88 @@
+// The console's placing rules: where each byte of a printed text lands on the display, and
+// what the redirected stream receives for it. Plain functions over plain values; the terminal
+// and the stream are only told the result, so both routes follow exactly these rules.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelb {
+
+// The display's size in cells. The text area is lines 1 to height-1; line `height` is the
+// bottom line, which printing and scrolling never touch. height is at least 2.
+struct Geometry {
+  int width = 80;
+  int height = 25;
+};
+
+// Lines and columns count from 1; column width+1 means the line's last cell was just written.
+struct Position {
+  int line = 1;
+  int column = 1;
+};
+
+struct DisplayState {
+  Geometry geometry;
+  Position position;
+};
+
+// How a glyph is shown: its own bytes, the stand-in for a byte that has no glyph of its own
+// (the CP437 picture in a UTF-8 locale, "?" elsewhere), or "?" for a glyph wider than the line.
+enum class GlyphShape { kOwnBytes, kStandIn, kQuestionMark };
+
+// The smallest piece of a text that is placed as a whole.
+struct Glyph {
+  std::string_view bytes;
+  int cells = 1;
+  GlyphShape shape = GlyphShape::kOwnBytes;
+};
+
+enum class StepKind { kGlyph, kLineEnd, kBell, kClear };
+
+// One thing the display must be told. Moves that place nothing (tabs aside, the cursor bytes
+// 0x0B and 0x1C-0x1F) need no step: the next glyph's position, or the final one, carries them.
+struct DisplayStep {
+  StepKind kind = StepKind::kGlyph;
+  Position at;       // kGlyph: its first cell; kLineEnd: the position after it
+  int fromLine = 0;  // kLineEnd: the line it was made on
+  bool scrolls = false;  // kLineEnd: the text area scrolled up by one line
+  Glyph glyph;           // kGlyph
+};
+
+// The next tab stop (9, 17, 25, ...) after `column`.
+int NextTabStop(int column);
+
+// The fit check: whether a text `length` cells long, printed at `column`, must start on a new
+// line. A text never starts a new line from column 1, however long it is.
+bool NeedsLineEndFirst(int column, int width, int length);
+
+// The glyph that starts at `text[at]`. In a UTF-8 locale a well-formed sequence of a printable
+// character is one glyph of its cell width; every other byte is a glyph of one cell.
+Glyph GlyphAt(std::string_view text, size_t at, bool utf8);
+
+// The text's length in cells as the fit check counts it: every byte that is not part of a
+// wider glyph counts one.
+int MeasureText(std::string_view text, bool utf8);
+
+// A line end on the display: column 1 of the next line, scrolling the text area when the
+// position is on its last line or on the bottom line.
+void PlaceLineEnd(DisplayState& display, std::vector<DisplayStep>& steps);
+
+// Blanks the whole display and puts the position at line 1, column 1.
+void PlaceClear(DisplayState& display, std::vector<DisplayStep>& steps);
+
+// Places a printed text (and, for a printed line, its line end) on the display.
+void PlaceOnDisplay(DisplayState& display, std::string_view text, bool endLine, bool utf8,
+                    std::vector<DisplayStep>& steps);
+
+// The redirected stream's bytes for a printed text: the text unchanged but for CR and LF
+// (each CR LF) and NUL (dropped), after a CR LF when the text does not fit in the 80-column
+// line; `column` follows what was written.
+void PlaceOnStream(int& column, std::string_view text, bool endLine, bool utf8,
+                   std::string& bytes);
+
+// The width the fit check uses for the redirected stream.
+inline constexpr int kStreamWidth = 80;
+
+}  // namespace quelb

@@ -1,0 +1,132 @@
+// Run endings: the normal end, the fatal run-time error with its report and key prompt, and
+// the signals that end a run early.
+#include "host/run_end.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "host/console.h"
+#include "host/terminal.h"
+
+namespace quelb {
+namespace {
+
+struct ErrorRow {
+  int number;
+  std::string_view message;
+};
+
+constexpr std::array<ErrorRow, 11> kRunTimeErrorTable = {{
+    {5, "Illegal function call"},
+    {7, "Out of memory"},
+    {13, "Type mismatch"},
+    {24, "Device timeout"},
+    {25, "Device fault"},
+    {27, "Out of paper"},
+    {57, "Device I/O error"},
+    {68, "Device unavailable"},
+    {70, "Permission denied"},
+    {71, "Disk not ready"},
+    {72, "Disk-media error"},
+}};
+
+// The module field of the report: the program's name in eight characters.
+constexpr std::string_view kModuleName = "QUELB   ";
+
+// The source files whose calls can raise a run-time error, numbered from 1 for the address.
+constexpr std::array<std::string_view, 8> kSourceFiles = {
+    "schedule/run.cpp",    "schedule/forms.cpp",    "schedule/verdict.cpp",
+    "schedule/weekday.cpp", "host/console.cpp",     "host/launch.cpp",
+    "host/run_end.cpp",     "host/environment.cpp",
+};
+
+constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Puts the terminal back, then ends the program by the same signal.
+void EndBySignal(int signal) {
+  RestoreTerminal();
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+// A signal that the caller ignored stays ignored, as a program started in the background
+// expects.
+void CatchEndingSignals() {
+  for (const int signal : kEndingSignals) {
+    struct sigaction previous {};
+    sigaction(signal, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = EndBySignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigaction(signal, &action, nullptr);
+  }
+  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe must not stop the event from running
+}
+
+void AskForKey() {
+  WriteReport("\r\nHit any key to return to system");
+  const timespec pause = {.tv_sec = 0, .tv_nsec = 100'000'000};
+  nanosleep(&pause, nullptr);
+  tcflush(STDIN_FILENO, TCIFLUSH);  // a key typed before the prompt does not answer it
+  ReadOneKey();
+  WriteReport("\r\n");
+}
+
+[[noreturn]] void EndProcess(int status) {
+  ReleaseConsole();
+  std::exit(status);
+}
+
+}  // namespace
+
+void StartRun() {
+  StartConsole();
+  CatchEndingSignals();
+}
+
+void EndRun() { EndProcess(0); }
+
+void RunTimeError(int number, std::source_location where) {
+  WriteReport(FormatErrorReport(number, CallSiteOf(where)));
+  if (InputIsConsole() && OutputIsConsole()) AskForKey();
+  EndProcess(number);
+}
+
+std::string_view RunTimeErrorMessage(int number) {
+  for (const ErrorRow& row : kRunTimeErrorTable) {
+    if (row.number == number) return row.message;
+  }
+  return "Unprintable error";
+}
+
+CallSite CallSiteOf(const std::source_location& where) {
+  const std::string_view file = where.file_name();
+  for (size_t i = 0; i < kSourceFiles.size(); ++i) {
+    if (file.ends_with(kSourceFiles[i])) return {static_cast<unsigned>(i + 1), where.line()};
+  }
+  return {0, where.line()};
+}
+
+std::string FormatErrorReport(int number, CallSite site) {
+  char address[16];
+  std::snprintf(address, sizeof address, "%04X:%04X", site.module & 0xFFFFU,
+                site.line & 0xFFFFU);
+  std::string report = "\r\n";
+  report += RunTimeErrorMessage(number);
+  report += " in module ";
+  report += kModuleName;
+  report += " at address ";
+  report += address;
+  report += "\r\n";
+  return report;
+}
+
+}  // namespace quelb

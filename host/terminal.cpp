@@ -1,0 +1,264 @@
+// The user's terminal: terminfo look-up, raw mode, the cursor query and the restore routine.
+#include "host/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace quelb {
+namespace {
+
+// What RestoreTerminal needs, kept where a signal handler can reach it without allocating.
+struct RestoreState {
+  char bytes[160] = {};
+  size_t length = 0;
+  int rawFd = -1;
+  termios savedMode = {};
+  volatile sig_atomic_t rawModeOn = 0;
+};
+RestoreState restore;
+
+constexpr int kCursorQueryMilliseconds = 500;
+
+// The standard sequences, for a TERM that terminfo does not know.
+constexpr TerminalSequences kStandardSequences = {
+    .addressable = true,
+    .wrapsAtOnce = false,
+    .colours = 8,
+    .clear = "\033[H\033[2J",
+    .cursorAddress = "\033[%i%p1%d;%p2%dH",
+    .scrollRegion = "\033[%i%p1%d;%p2%dr",
+    .saveCursor = "\0337",
+    .restoreCursor = "\0338",
+    .hideCursor = "\033[?25l",
+    .showCursor = "\033[?25h",
+    .plain = "\033[m",
+    .foreground = "\033[3%p1%dm",
+    .background = "\033[4%p1%dm",
+    .bold = "\033[1m",
+    .blink = "\033[5m",
+    .underline = "\033[4m",
+    .ring = "\a",
+    .clearToEnd = "\033[K",
+    .cursorQuery = "\033[6n",
+};
+
+const char* Capability(const char* name) {
+  // terminfo's interface takes names as writable strings but never writes them.
+  const char* value = tigetstr(const_cast<char*>(name));  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";  // NOLINT
+  return value;
+}
+
+int64_t MonotonicMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Reads what the terminal sends within `milliseconds`; 0 when nothing came in time.
+ssize_t ReadWithin(int fd, char* buffer, size_t size, int milliseconds) {
+  pollfd ready = {.fd = fd, .events = POLLIN, .revents = 0};
+  if (poll(&ready, 1, milliseconds) <= 0) return 0;
+  const ssize_t got = read(fd, buffer, size);
+  return got < 0 ? 0 : got;
+}
+
+}  // namespace
+
+TerminalSequences LookUpTerminal() {
+  const char* name = getenv("TERM");
+  int status = 0;
+  if (name == nullptr || *name == '\0' || setupterm(name, 1, &status) != 0) {
+    return kStandardSequences;
+  }
+  TerminalSequences terminal;
+  terminal.cursorAddress = Capability("cup");
+  terminal.addressable = *terminal.cursorAddress != '\0';
+  terminal.wrapsAtOnce = tigetflag(const_cast<char*>("am")) > 0 &&  // NOLINT
+                         tigetflag(const_cast<char*>("xenl")) <= 0;  // NOLINT
+  terminal.colours = tigetnum(const_cast<char*>("colors"));  // NOLINT
+  terminal.width = std::max(tigetnum(const_cast<char*>("cols")), 0);     // NOLINT
+  terminal.height = std::max(tigetnum(const_cast<char*>("lines")), 0);  // NOLINT
+  terminal.clear = Capability("clear");
+  terminal.scrollRegion = Capability("csr");
+  terminal.saveCursor = Capability("sc");
+  terminal.restoreCursor = Capability("rc");
+  terminal.hideCursor = Capability("civis");
+  terminal.showCursor = Capability("cnorm");
+  terminal.plain = Capability("sgr0");
+  terminal.foreground = Capability("setaf");
+  terminal.background = Capability("setab");
+  terminal.bold = Capability("bold");
+  terminal.blink = Capability("blink");
+  terminal.underline = Capability("smul");
+  terminal.ring = Capability("bel");
+  terminal.clearToEnd = Capability("el");
+  terminal.cursorQuery = Capability("u7");
+  if (*terminal.cursorQuery == '\0') terminal.cursorQuery = kStandardSequences.cursorQuery;
+  return terminal;
+}
+
+void ReadTerminalSize(int& width, int& height) {
+  winsize size{};
+  width = 0;
+  height = 0;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+    width = size.ws_col;
+    height = size.ws_row;
+  }
+}
+
+void AppendSequence(std::string& out, const char* sequence) {
+  for (const char* at = sequence; *at != '\0'; ++at) {
+    if (at[0] == '$' && at[1] == '<') {
+      const char* end = std::strchr(at, '>');
+      if (end != nullptr) {
+        at = end;
+        continue;
+      }
+    }
+    out += *at;
+  }
+}
+
+void AppendMoveTo(std::string& out, const TerminalSequences& terminal, int line, int column) {
+  AppendSequence(out, tiparm(terminal.cursorAddress, line - 1, column - 1));
+}
+
+void AppendScrollRegion(std::string& out, const TerminalSequences& terminal, int top,
+                        int bottom) {
+  AppendSequence(out, tiparm(terminal.scrollRegion, top - 1, bottom - 1));
+}
+
+void AppendColour(std::string& out, const char* sequence, int colour) {
+  if (*sequence != '\0') AppendSequence(out, tiparm(sequence, colour));
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno != EIO;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+void SetRestoreBytes(std::string_view bytes) {
+  const size_t length = std::min(bytes.size(), sizeof restore.bytes);
+  std::memcpy(restore.bytes, bytes.data(), length);
+  restore.length = length;
+}
+
+void RestoreTerminal() {
+  if (restore.length > 0) {
+    // Nothing can be done here about a write that fails.
+    (void)write(STDOUT_FILENO, restore.bytes, restore.length);
+  }
+  if (restore.rawModeOn != 0) {
+    tcsetattr(restore.rawFd, TCSADRAIN, &restore.savedMode);
+    restore.rawModeOn = 0;
+  }
+}
+
+bool EnterRawMode(int fd, bool waitForByte) {
+  termios mode{};
+  if (tcgetattr(fd, &mode) != 0) return false;
+  restore.rawFd = fd;
+  restore.savedMode = mode;
+  restore.rawModeOn = 1;
+  mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  mode.c_cc[VMIN] = waitForByte ? 1 : 0;
+  mode.c_cc[VTIME] = 0;
+  return tcsetattr(fd, TCSANOW, &mode) == 0;
+}
+
+void LeaveRawMode() {
+  if (restore.rawModeOn == 0) return;
+  tcsetattr(restore.rawFd, TCSADRAIN, &restore.savedMode);
+  restore.rawModeOn = 0;
+}
+
+bool FeedCursorReport(CursorReportParser& parser, char byte) {
+  if (byte == '\033') {
+    parser = {.state = 1};
+    return false;
+  }
+  const bool digit = byte >= '0' && byte <= '9';
+  switch (parser.state) {
+    case 1:
+      parser.state = byte == '[' ? 2 : 0;
+      return false;
+    case 2:
+    case 3:
+      if (digit) {
+        int& number = parser.state == 2 ? parser.line : parser.column;
+        number = std::min(number * 10 + (byte - '0'), 9999);
+        return false;
+      }
+      if (parser.state == 2 && byte == ';') {
+        parser.state = 3;
+        return false;
+      }
+      if (parser.state == 3 && byte == 'R') {
+        parser.state = 0;
+        return parser.line > 0 && parser.column > 0;
+      }
+      parser = {};
+      return false;
+    default:
+      return false;
+  }
+}
+
+std::optional<Position> QueryCursorPosition(const TerminalSequences& terminal) {
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<Position> answer;
+  if (EnterRawMode(fd, false)) {
+    std::string query;
+    AppendSequence(query, terminal.cursorQuery);
+    WriteAll(fd, query);
+    const int64_t deadline = MonotonicMilliseconds() + kCursorQueryMilliseconds;
+    CursorReportParser parser;
+    for (int64_t left = kCursorQueryMilliseconds; left > 0 && !answer;
+         left = deadline - MonotonicMilliseconds()) {
+      char buffer[64];
+      const ssize_t got = ReadWithin(fd, buffer, sizeof buffer, static_cast<int>(left));
+      for (ssize_t i = 0; i < got && !answer; ++i) {
+        if (FeedCursorReport(parser, buffer[i])) answer = Position{parser.line, parser.column};
+      }
+    }
+    LeaveRawMode();
+  }
+  close(fd);
+  return answer;
+}
+
+void ReadOneKey() {
+  if (!EnterRawMode(STDIN_FILENO, true)) return;
+  char buffer[64];
+  ssize_t got = 0;
+  do {
+    got = read(STDIN_FILENO, buffer, 1);
+  } while (got < 0 && errno == EINTR);
+  // The rest of a key that sends several bytes (an arrow key, a UTF-8 character) follows
+  // at once; read it too so that it does not reach the shell.
+  while (got > 0) got = ReadWithin(STDIN_FILENO, buffer, sizeof buffer, 30);
+  LeaveRawMode();
+}
+
+}  // namespace quelb

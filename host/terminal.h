@@ -1,0 +1,90 @@
+// The user's terminal as the console sees it: its escape sequences, looked up once from
+// terminfo (or the standard ECMA-48 ones when TERM names no known terminal), its size, its
+// raw mode, and the one routine that puts it back, which is safe to call twice and from a
+// signal handler.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/placing.h"
+
+namespace quelb {
+
+// The capabilities the console uses: terminfo's strings (or standard ones), never null, empty
+// when the terminal has none. They may hold padding, which AppendSequence leaves out.
+struct TerminalSequences {
+  bool addressable = false;  // the cursor can be placed (cup)
+  bool wrapsAtOnce = false;  // writing the last column moves the cursor on by itself
+  int colours = 8;
+  int width = 0;   // the size terminfo gives, 0 when it gives none
+  int height = 0;
+  const char* clear = "";
+  const char* cursorAddress = "";
+  const char* scrollRegion = "";
+  const char* saveCursor = "";
+  const char* restoreCursor = "";
+  const char* hideCursor = "";
+  const char* showCursor = "";
+  const char* plain = "";
+  const char* foreground = "";
+  const char* background = "";
+  const char* bold = "";
+  const char* blink = "";
+  const char* underline = "";
+  const char* ring = "";
+  const char* clearToEnd = "";
+  const char* cursorQuery = "";
+};
+
+// Looks up the sequences of $TERM.
+TerminalSequences LookUpTerminal();
+
+// The terminal's size on fd 1; 0 for a size it does not tell.
+void ReadTerminalSize(int& width, int& height);
+
+// Appends a sequence without its padding ($<...>), which only slow terminals need.
+void AppendSequence(std::string& out, const char* sequence);
+
+// Appends sequences with parameters; lines and columns count from 1.
+void AppendMoveTo(std::string& out, const TerminalSequences& terminal, int line, int column);
+void AppendScrollRegion(std::string& out, const TerminalSequences& terminal, int top,
+                        int bottom);
+void AppendColour(std::string& out, const char* sequence, int colour);
+
+// Hands bytes to the kernel, going on after partial writes and interruptions. Returns false
+// only when the write failed with an input/output error.
+bool WriteAll(int fd, std::string_view bytes);
+
+// Keeps the bytes that RestoreTerminal sends: scroll region off, cursor shown, attributes
+// reset.
+void SetRestoreBytes(std::string_view bytes);
+
+// Puts the terminal back: the restore bytes, and the mode of a terminal left in raw mode.
+// Async-signal-safe; calling it again does no harm.
+void RestoreTerminal();
+
+// Puts the terminal on `fd` into raw mode without echo, remembering its mode so that
+// LeaveRawMode and RestoreTerminal can give it back. `waitForByte`: reads block until a byte
+// comes, else they return at once. False when `fd` is no terminal.
+bool EnterRawMode(int fd, bool waitForByte);
+void LeaveRawMode();
+
+// Asks the terminal where its cursor stands and waits about half a second for the answer.
+std::optional<Position> QueryCursorPosition(const TerminalSequences& terminal);
+
+// Reads one key press from the terminal on fd 0, the whole of a key that sends several bytes.
+void ReadOneKey();
+
+// Turns the answer to a cursor position query into a position; stray bytes around it and an
+// answer cut into pieces are coped with. Feed bytes one at a time; true once an answer is
+// complete.
+struct CursorReportParser {
+  int state = 0;
+  int line = 0;
+  int column = 0;
+};
+bool FeedCursorReport(CursorReportParser& parser, char byte);
+
+}  // namespace quelb

@@ -1,0 +1,41 @@
+// The schedule forms.
+#include "schedule/forms.h"
+
+namespace quelb {
+namespace {
+
+constexpr size_t kMaskLength = 7;
+
+std::optional<ScheduleRequest> ReadMaskForm(const CommandTail& tail, WeekdayIndex today,
+                                            std::string_view todayName) {
+  if (tail.text.size() < kMaskLength) return std::nullopt;
+  ScheduleRequest request{std::string(kOutOfRangeMarker), tail.asTyped.substr(kMaskLength)};
+  if (tail.text[MaskPosition(today) - 1] == 'Y') request.requestedDay = todayName;
+  return request;
+}
+
+// The day word runs up to the first blank; the command is everything after that blank.
+ScheduleRequest ReadDayWordForm(const CommandTail& tail) {
+  const size_t blank = tail.text.find(' ');
+  if (blank == std::string::npos) return {tail.text, ""};
+  return {tail.text.substr(0, blank), tail.asTyped.substr(blank + 1)};
+}
+
+}  // namespace
+
+ScheduleForm ChooseScheduleForm(std::string_view tail) {
+  const bool mask = !tail.empty() && (tail.front() == 'Y' || tail.front() == 'N');
+  return mask ? ScheduleForm::kMaskForm : ScheduleForm::kDayWordForm;
+}
+
+int MaskPosition(WeekdayIndex today) { return (today + 5) % 7 + 1; }
+
+std::optional<ScheduleRequest> ReadScheduleForm(const CommandTail& tail, WeekdayIndex today,
+                                                std::string_view todayName) {
+  if (ChooseScheduleForm(tail.text) == ScheduleForm::kMaskForm) {
+    return ReadMaskForm(tail, today, todayName);
+  }
+  return ReadDayWordForm(tail);
+}
+
+}  // namespace quelb

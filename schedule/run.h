@@ -1,0 +1,12 @@
+// The run sequence: the program's whole control flow, once from top to bottom. The banner,
+// the weekday line, the schedule read and judged, the closing notice, the end.
+#pragma once
+
+#include <span>
+
+namespace quelb {
+
+// Runs the program on its arguments (argv[1] onwards). Does not return.
+[[noreturn]] void RunSchedule(std::span<const char* const> arguments);
+
+}  // namespace quelb

@@ -1,0 +1,25 @@
+// The weekday reckoning: today's weekday from the ten-character system date, by a day count
+// of the year times 365.25, the months past and the day, taken modulo 7 against a table of
+// names that begins with Friday.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quelb {
+
+// 0 Friday, 1 Saturday, 2 Sunday, 3 Monday, 4 Tuesday, 5 Wednesday, 6 Thursday.
+using WeekdayIndex = int;
+
+struct Today {
+  WeekdayIndex weekdayIndex = 0;
+  std::string_view todayName;  // "Friday" ... "Thursday", in mixed case
+  std::string dayText;         // the two digits of the day of the month
+};
+
+// The weekday of a month-day-year date. The 365.25-day count is exact for 1901 to 2099; for
+// the years outside, it is corrected for the Gregorian century rule, so that the result is
+// the true weekday for every date from year 1 to 9999.
+Today ReckonWeekday(std::string_view systemDate);
+
+}  // namespace quelb

@@ -1,0 +1,102 @@
+// The end-to-end harness: runs the real program on a pseudo-terminal whose screen is read
+// through libvterm, or with its standard output redirected into a pipe, on a faked date.
+// Every end-to-end test goes through RunOnTerminal or RunRedirected.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#ifndef QUELB_BINARY
+#define QUELB_BINARY "build/quelb"
+#endif
+
+namespace harness {
+
+// One cell of the emulated screen after the run.
+// A direct (24-bit) colour is reported as the lowest palette index with exactly that RGB
+// value, or kDirectColour when no palette entry matches.
+inline constexpr int kDirectColour = -2;
+struct Cell {
+  std::string text;   // the glyph as UTF-8, " " for an empty cell, "" for the right half of a
+                      // double-width glyph
+  int fg = -1;        // palette index (0-255) of the foreground, -1 for the default colour
+  int bg = -1;        // palette index of the background, -1 for the default colour
+  bool bold = false;
+  bool blink = false;
+  bool underline = false;
+  bool reverse = false;
+};
+
+// Something done while the program runs, in order: wait until the screen shows `waitFor`
+// (nothing to wait for when empty), then `delayMs` more, then send `keys` to the terminal and,
+// when `signal` is not 0, send that signal to the program's process.
+struct Action {
+  std::string waitFor;
+  int delayMs = 0;
+  std::string keys;
+  int signal = 0;
+};
+
+// What the runs have in common.
+struct Launch {
+  std::vector<std::string> args;  // argv[1..]
+  // Environment changes over the base environment (PATH, TERM, LANG=C.UTF-8, TZ=UTC,
+  // SHELL=/bin/sh and the faketime variables): "NAME=value" sets, "NAME" alone removes.
+  std::vector<std::string> env;
+  std::string date = "2027-02-15";  // today, local date YYYY-MM-DD; empty: the real clock
+  std::string binary = QUELB_BINARY;
+  std::string workdir;  // empty: the harness's own working directory
+  int timeoutMs = 15000;
+};
+
+struct TerminalRun : Launch {
+  int rows = 25;
+  int cols = 80;
+  std::string term = "xterm-256color";
+  bool answerQueries = true;    // whether the emulator's answers (e.g. to ESC[6n) reach the program
+  bool stdinIsTerminal = true;  // false: standard input is /dev/null
+  std::vector<Action> actions;
+};
+
+struct RedirectedRun : Launch {
+  bool stdinIsTerminal = false;  // true: standard input is a pseudo-terminal, else /dev/null
+  bool closeStdout = false;      // true: the program starts with fd 1 closed
+  std::vector<Action> actions;   // waitFor is matched against the bytes written so far
+};
+
+struct TerminalResult {
+  std::vector<std::vector<Cell>> screen;  // [row][column], both from 0
+  int cursorRow = 0;                      // 1-based
+  int cursorCol = 0;                      // 1-based
+  bool cursorVisible = true;
+  int exitCode = -1;   // -1 when the program ended by a signal or timed out
+  int termSignal = 0;  // the signal that ended it, 0 if none
+  bool timedOut = false;
+  std::string bytes;         // everything the program wrote to the terminal, raw
+  int scrollTop = 1;         // the scroll region in force at the end (from the raw bytes)
+  int scrollBottom = 0;      // 0 stands for the last line (also when it was given as the number)
+  bool echoOn = true;        // the terminal's ECHO and ICANON flags after the run
+  bool canonicalOn = true;
+  int actionsDone = 0;  // how many actions were carried out before the program ended
+
+  // The text of a line (1-based), trailing blanks removed. Throws std::out_of_range.
+  std::string Line(int row) const;
+  // A cell, 1-based. Throws std::out_of_range.
+  const Cell& At(int row, int col) const;
+  // Every line joined with '\n', trailing blanks of each removed.
+  std::string Text() const;
+};
+
+struct RedirectedResult {
+  std::string bytes;     // exactly what the program wrote to standard output
+  std::string errBytes;  // exactly what it wrote to standard error (a pipe of its own)
+  int exitCode = -1;
+  int termSignal = 0;
+  bool timedOut = false;
+  int actionsDone = 0;  // how many actions were carried out before the program ended
+};
+
+TerminalResult RunOnTerminal(const TerminalRun& run);
+RedirectedResult RunRedirected(const RedirectedRun& run);
+
+}  // namespace harness

@@ -1,0 +1,347 @@
+// Self-tests of the end-to-end harness, with small shell scripts standing in for the program.
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace harness {
+namespace {
+
+TerminalRun OnTerminal(const std::string& script) {
+  TerminalRun run;
+  run.binary = "/bin/sh";
+  run.args = {"-c", script};
+  return run;
+}
+
+RedirectedRun Redirected(const std::string& script) {
+  RedirectedRun run;
+  run.binary = "/bin/sh";
+  run.args = {"-c", script};
+  return run;
+}
+
+std::string UtcToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char text[16];
+  std::strftime(text, sizeof text, "%F", &parts);
+  return text;
+}
+
+TEST(HarnessScreen, CellsCarryGlyphsColoursAndAttributes) {
+  const TerminalResult r = RunOnTerminal(
+      OnTerminal("printf '\\033[31mR\\033[1;42mG\\033[0;4;5mU\\033[0;38;5;200mX"
+                 "\\033[0;38;2;0;224;0mY\\033[0;38;2;1;2;3mZ\\033[0;7mV\\033[0m"
+                 "\\344\\270\\255w'; exit 4"));
+  ASSERT_EQ(r.exitCode, 4) << r.bytes;
+  EXPECT_EQ(r.Line(1), "RGUXYZV\xe4\xb8\xadw");
+  EXPECT_EQ(r.Line(2), "");
+
+  struct Expected {
+    int col;
+    const char* text;
+    int fg;
+    int bg;
+    bool bold, blink, underline, reverse;
+  };
+  const Expected cases[] = {
+      {1, "R", 1, -1, false, false, false, false},
+      {2, "G", 1, 2, true, false, false, false},  // SGR adds to the pen in force
+      {3, "U", -1, -1, false, true, true, false},
+      {4, "X", 200, -1, false, false, false, false},
+      {5, "Y", 2, -1, false, false, false, false},  // a direct colour equal to palette entry 2
+      {6, "Z", kDirectColour, -1, false, false, false, false},
+      {7, "V", -1, -1, false, false, false, true},
+      {8, "\xe4\xb8\xad", -1, -1, false, false, false, false},
+      {9, "", -1, -1, false, false, false, false},  // right half of the wide glyph
+      {10, "w", -1, -1, false, false, false, false},
+      {11, " ", -1, -1, false, false, false, false},
+  };
+  for (const Expected& e : cases) {
+    SCOPED_TRACE("column " + std::to_string(e.col));
+    const Cell& cell = r.At(1, e.col);
+    EXPECT_EQ(cell.text, e.text);
+    EXPECT_EQ(cell.fg, e.fg);
+    EXPECT_EQ(cell.bg, e.bg);
+    EXPECT_EQ(cell.bold, e.bold);
+    EXPECT_EQ(cell.blink, e.blink);
+    EXPECT_EQ(cell.underline, e.underline);
+    EXPECT_EQ(cell.reverse, e.reverse);
+  }
+  EXPECT_THROW(r.At(1, 81), std::out_of_range);
+  EXPECT_THROW(r.Line(26), std::out_of_range);
+}
+
+TEST(HarnessScreen, CursorPositionAndVisibilityAtTheEnd) {
+  struct Case {
+    const char* script;
+    int row, col;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"printf '\\033[5;10Hx\\033[?25l'", 5, 11, false},
+      {"printf '\\033[?25l\\033[2;3H\\033[?25h'", 2, 3, true},
+      {"printf 'ab\\ncd'", 2, 3, true},  // the terminal turns \n into CR LF
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const TerminalResult r = RunOnTerminal(OnTerminal(c.script));
+    EXPECT_EQ(r.cursorRow, c.row);
+    EXPECT_EQ(r.cursorCol, c.col);
+    EXPECT_EQ(r.cursorVisible, c.visible);
+  }
+}
+
+TEST(HarnessScreen, ScrollRegionInForceAtTheEnd) {
+  struct Case {
+    const char* sequences;
+    int top, bottom;
+  };
+  const Case cases[] = {
+      {"", 1, 0},
+      {"\\033[3;20r", 3, 20},
+      {"\\033[3;20r\\033[r", 1, 0},
+      {"\\033[1;25r", 1, 0},
+      {"\\033[5r", 5, 0},
+      {"\\033[2;30r", 2, 0},              // the bottom is clamped to the screen
+      {"\\033[3;20r\\033[9;4r", 3, 20},   // an empty region is ignored
+      {"\\033[3;20r\\033[?5r", 3, 20},    // a private sequence is no region
+      {"\\033[3;20r\\033[!p", 1, 0},      // soft reset
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sequences);
+    const TerminalResult r = RunOnTerminal(OnTerminal(std::string("printf '") + c.sequences + "'"));
+    EXPECT_EQ(r.scrollTop, c.top);
+    EXPECT_EQ(r.scrollBottom, c.bottom);
+  }
+}
+
+TEST(HarnessScreen, LongOutputIsDrainedToTheLastLine) {
+  const TerminalResult r = RunOnTerminal(OnTerminal("seq 1 5000"));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.Line(1), "4977");
+  EXPECT_EQ(r.Line(24), "5000");
+  EXPECT_EQ(r.Line(25), "");
+  EXPECT_NE(r.bytes.find("4999\r\n5000\r\n"), std::string::npos);
+}
+
+TEST(HarnessTerminal, CursorReportReachesTheProgramOnlyWhenAnswered) {
+  // Raw mode, then up to a second of waiting for the six bytes of ESC [ 3 ; 7 R.
+  const std::string script =
+      "stty -echo -icanon min 0 time 10; printf '\\033[3;7H\\033[6n';"
+      " r=$(dd bs=1 count=6 2>/dev/null | tr '\\033' E); printf '\\033[Hreply=%s.' \"$r\"";
+  for (const bool answer : {true, false}) {
+    SCOPED_TRACE(answer ? "answered" : "unanswered");
+    TerminalRun run = OnTerminal(script);
+    run.answerQueries = answer;
+    const TerminalResult r = RunOnTerminal(run);
+    EXPECT_EQ(r.Line(1), answer ? "reply=E[3;7R." : "reply=.");
+    EXPECT_FALSE(r.echoOn);
+    EXPECT_FALSE(r.canonicalOn);
+  }
+}
+
+TEST(HarnessTerminal, StandardStreamsAndControllingTerminal) {
+  const std::string script =
+      "[ -t 0 ] && i=tty || i=none; [ -t 1 ] && o=tty || o=pipe;"
+      " { true >/dev/tty; } 2>/dev/null && t=yes || t=no; echo \"in=$i out=$o ctty=$t $TERM\"";
+  struct Case {
+    bool onTerminal;
+    bool stdinIsTerminal;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {true, true, "in=tty out=tty ctty=yes vt220"},
+      {true, false, "in=none out=tty ctty=yes vt220"},
+      {false, true, "in=tty out=pipe ctty=yes xterm-256color"},
+      {false, false, "in=none out=pipe ctty=no xterm-256color"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    if (c.onTerminal) {
+      TerminalRun run = OnTerminal(script);
+      run.stdinIsTerminal = c.stdinIsTerminal;
+      run.term = "vt220";
+      const TerminalResult r = RunOnTerminal(run);
+      EXPECT_EQ(r.Line(1), c.expected);
+      EXPECT_TRUE(r.echoOn);
+      EXPECT_TRUE(r.canonicalOn);
+    } else {
+      RedirectedRun run = Redirected(script);
+      run.stdinIsTerminal = c.stdinIsTerminal;
+      EXPECT_EQ(RunRedirected(run).bytes, std::string(c.expected) + "\n");
+    }
+  }
+}
+
+TEST(HarnessActions, KeysGoOutOnlyAfterTheTextAppearsAndTheDelay) {
+  // Whatever arrives before "ready" is shown is read as `early`; the rest, and how long it took
+  // to come after "ready", is printed afterwards.
+  TerminalRun run = OnTerminal(
+      "stty -echo -icanon min 0 time 0; sleep 0.5; early=$(dd bs=64 count=1 2>/dev/null);"
+      " echo \"early=[$early]\"; t0=$(date +%s%N); echo ready; stty min 1;"
+      " late=$(dd bs=1 count=3 2>/dev/null); t1=$(date +%s%N);"
+      " echo \"late=[$late]\"; [ $(( (t1 - t0) / 1000000 )) -ge 300 ] && echo waited");
+  run.date.clear();
+  run.actions = {{"ready", 300, "abc", 0}};
+  const TerminalResult r = RunOnTerminal(run);
+  EXPECT_EQ(r.actionsDone, 1);
+  EXPECT_EQ(r.Line(1), "early=[]");
+  EXPECT_EQ(r.Line(2), "ready");
+  EXPECT_EQ(r.Line(3), "late=[abc]");
+  EXPECT_EQ(r.Line(4), "waited");
+}
+
+TEST(HarnessActions, RedirectedRunWaitsForTheBytesAndTypesOnItsTerminal) {
+  RedirectedRun run = Redirected("echo ask; read x; echo \"got $x\"");
+  run.stdinIsTerminal = true;
+  run.actions = {{"ask", 0, "hello\r", 0}};
+  const RedirectedResult r = RunRedirected(run);
+  EXPECT_EQ(r.actionsDone, 1);
+  EXPECT_EQ(r.bytes, "ask\ngot hello\n");
+}
+
+TEST(HarnessActions, ActionsStillPendingWhenTheProgramEndsAreDropped) {
+  TerminalRun run = OnTerminal("sleep 0.2; echo done");
+  run.actions = {{"", 0, "", 0}, {"never shown", 0, "x", 0}};
+  const auto start = std::chrono::steady_clock::now();
+  const TerminalResult r = RunOnTerminal(run);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(r.actionsDone, 1);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_FALSE(r.timedOut);
+}
+
+TEST(HarnessActions, SignalsReachTheProgram) {
+  struct Case {
+    const char* name;
+    const char* script;
+    Action action;
+    int exitCode;
+    int termSignal;
+    const char* shown;
+  };
+  const char* loop = "echo armed; while :; do sleep 0.05; done";
+  const Case cases[] = {
+      {"trapped", "trap 'echo caught; exit 3' TERM; echo armed; while :; do sleep 0.05; done",
+       {"armed", 0, "", SIGTERM}, 3, 0, "caught"},
+      {"untrapped", loop, {"armed", 0, "", SIGTERM}, -1, SIGTERM, "armed"},
+      // ^C on the terminal reaches its foreground process group
+      {"interrupt key", loop, {"armed", 0, "\x03", 0}, -1, SIGINT, "armed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalRun run = OnTerminal(c.script);
+    run.actions = {c.action};
+    run.timeoutMs = 5000;
+    const TerminalResult r = RunOnTerminal(run);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.termSignal, c.termSignal);
+    EXPECT_NE(r.Text().find(c.shown), std::string::npos) << r.Text();
+  }
+}
+
+TEST(HarnessActions, TimeoutKillsTheProgramAndKeepsItsOutput) {
+  TerminalRun run = OnTerminal("echo started; sleep 30");
+  run.timeoutMs = 500;
+  const auto start = std::chrono::steady_clock::now();
+  const TerminalResult r = RunOnTerminal(run);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(r.timedOut);
+  EXPECT_EQ(r.exitCode, -1);
+  EXPECT_EQ(r.termSignal, SIGKILL);
+  EXPECT_EQ(r.Line(1), "started");
+}
+
+TEST(HarnessClock, TheFakedDateIsTodayAndTheClockRuns) {
+  // Each process starts at noon of the faked date; within one the clock runs on.
+  for (const char* date : {"2027-02-15", "2031-12-31"}) {
+    SCOPED_TRACE(date);
+    RedirectedRun run = Redirected(
+        "date '+%F %H'; perl -e '$a = time; sleep 1; print \"ran \", time - $a, \"\\n\"'");
+    run.date = date;
+    const RedirectedResult r = RunRedirected(run);
+    EXPECT_EQ(r.exitCode, 0) << r.errBytes;
+    EXPECT_TRUE(r.bytes == std::string(date) + " 12\nran 1\n" ||
+                r.bytes == std::string(date) + " 12\nran 2\n")
+        << r.bytes;
+  }
+}
+
+TEST(HarnessClock, AnEmptyDateLeavesTheRealClock) {
+  RedirectedRun run = Redirected("date +%F");
+  run.date.clear();
+  const std::string before = UtcToday();
+  const RedirectedResult r = RunRedirected(run);
+  const std::string after = UtcToday();
+  EXPECT_TRUE(r.bytes == before + "\n" || r.bytes == after + "\n") << r.bytes;
+}
+
+TEST(HarnessRedirected, BytesAreKeptExactly) {
+  const RedirectedResult r =
+      RunRedirected(Redirected("printf 'a\\r\\nb\\n\\000c'; printf 'oops\\r\\n' >&2; exit 5"));
+  EXPECT_EQ(r.bytes, std::string("a\r\nb\n\0c", 7));
+  EXPECT_EQ(r.errBytes, "oops\r\n");
+  EXPECT_EQ(r.exitCode, 5);
+  EXPECT_EQ(r.termSignal, 0);
+
+  std::string expected;
+  for (int i = 1; i <= 100000; ++i) expected += std::to_string(i) + "\n";
+  EXPECT_EQ(RunRedirected(Redirected("seq 1 100000")).bytes, expected);
+}
+
+TEST(HarnessRedirected, ClosedStandardOutput) {
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "closed" : "open");
+    RedirectedRun run =
+        Redirected("if [ -e /proc/$$/fd/1 ]; then echo x; else echo closed >&2; fi");
+    run.closeStdout = closed;
+    const RedirectedResult r = RunRedirected(run);
+    EXPECT_EQ(r.bytes, closed ? "" : "x\n");
+    EXPECT_EQ(r.errBytes, closed ? "closed\n" : "");
+  }
+}
+
+TEST(HarnessLaunch, EnvironmentIsTheBaseWithTheChanges) {
+  const std::string script =
+      "printf '%s|' \"${PATH-unset}\" \"${TERM-unset}\" \"${LANG-unset}\" \"${TZ-unset}\""
+      " \"${SHELL-unset}\" \"${FOO-unset}\";"
+      " case $ASAN_OPTIONS in *verify_asan_link_order=0*) echo asan;; *) echo no-asan;; esac";
+  struct Case {
+    std::vector<std::string> env;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{}, "/usr/local/bin:/usr/bin:/bin|xterm-256color|C.UTF-8|UTC|/bin/sh|unset|asan\n"},
+      {{"FOO=a=b", "LANG", "TZ=Europe/Paris", "FOO=c"},
+       "/usr/local/bin:/usr/bin:/bin|xterm-256color|unset|Europe/Paris|/bin/sh|c|asan\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    RedirectedRun run = Redirected(script);
+    run.env = c.env;
+    EXPECT_EQ(RunRedirected(run).bytes, c.expected);
+  }
+}
+
+TEST(HarnessLaunch, WorkingDirectoryAndStartFailure) {
+  RedirectedRun run = Redirected("pwd");
+  run.workdir = "/tmp";
+  EXPECT_EQ(RunRedirected(run).bytes, "/tmp\n");
+
+  RedirectedRun missing = Redirected("true");
+  missing.binary = "/nonexistent/quelb";
+  EXPECT_THROW(RunRedirected(missing), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace harness
