@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -63,7 +64,7 @@ class Fd {
   }
   ~Fd() { Close(); }
 
-  int get() const { return fd_; }
+  [[nodiscard]] int get() const { return fd_; }
   void Close() {
     if (fd_ >= 0) {
       ::close(fd_);
@@ -77,20 +78,31 @@ class Fd {
 
 void SetFlag(int fd, int getCmd, int setCmd, int flag) {
   const int flags = ::fcntl(fd, getCmd);
-  if (flags < 0 || ::fcntl(fd, setCmd, flags | flag) < 0) Fail("fcntl");
+  if (flags < 0 || ::fcntl(fd, setCmd, flags | flag) < 0) {
+    Fail("fcntl");
+  }
 }
 void SetCloseOnExec(int fd) { SetFlag(fd, F_GETFD, F_SETFD, FD_CLOEXEC); }
 void SetNonBlocking(int fd) { SetFlag(fd, F_GETFL, F_SETFL, O_NONBLOCK); }
 
-std::pair<Fd, Fd> MakePipe() {
+struct Pipe {
+  Fd read;
+  Fd write;
+};
+
+Pipe MakePipe() {
   std::array<int, 2> ends{};
-  if (::pipe2(ends.data(), O_CLOEXEC) != 0) Fail("pipe2");
+  if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
+    Fail("pipe2");
+  }
   return {Fd(ends[0]), Fd(ends[1])};
 }
 
 Fd OpenDevNull(int mode) {
   const int fd = ::open("/dev/null", mode | O_CLOEXEC);
-  if (fd < 0) Fail("open /dev/null");
+  if (fd < 0) {
+    Fail("open /dev/null");
+  }
   return Fd(fd);
 }
 
@@ -106,22 +118,32 @@ Pty OpenPty(int rows, int cols) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(cols);
-  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) Fail("openpty");
+  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+    Fail("openpty");
+  }
   Pty pty{Fd(master), Fd(slave)};
   SetCloseOnExec(master);
   SetCloseOnExec(slave);
   termios modes{};
-  if (::tcgetattr(slave, &modes) != 0) Fail("tcgetattr");
+  if (::tcgetattr(slave, &modes) != 0) {
+    Fail("tcgetattr");
+  }
   modes.c_iflag |= IUTF8;
-  if (::tcsetattr(slave, TCSANOW, &modes) != 0) Fail("tcsetattr");
+  if (::tcsetattr(slave, TCSANOW, &modes) != 0) {
+    Fail("tcsetattr");
+  }
   return pty;
 }
 
 bool IsDate(const std::string& date) {
-  if (date.size() != 10) return false;
+  if (date.size() != 10) {
+    return false;
+  }
   for (size_t i = 0; i < date.size(); ++i) {
     const bool dash = i == 4 || i == 7;
-    if (dash ? date[i] != '-' : (date[i] < '0' || date[i] > '9')) return false;
+    if (dash ? date[i] != '-' : (date[i] < '0' || date[i] > '9')) {
+      return false;
+    }
   }
   return true;
 }
@@ -132,65 +154,94 @@ std::string_view NameOf(std::string_view entry) { return entry.substr(0, entry.f
 void Change(std::vector<std::string>& env, const std::string& change) {
   const std::string_view name = NameOf(change);
   std::erase_if(env, [name](const std::string& entry) { return NameOf(entry) == name; });
-  if (change.find('=') != std::string::npos) env.push_back(change);
+  if (change.find('=') != std::string::npos) {
+    env.push_back(change);
+  }
 }
 
 std::vector<std::string> BuildEnvironment(const Launch& run, const std::string& term) {
   std::vector<std::string> env = {std::string("PATH=") + kBasePath, "TERM=" + term, "LANG=C.UTF-8",
                                   "TZ=UTC", "SHELL=/bin/sh"};
-  if (const char* home = std::getenv("HOME")) env.push_back(std::string("HOME=") + home);
+  if (const char* home = std::getenv("HOME")) {
+    env.push_back(std::string("HOME=") + home);
+  }
   if (!run.date.empty()) {
     if (!IsDate(run.date)) {
       throw std::invalid_argument("harness: the date must be YYYY-MM-DD, not '" + run.date + "'");
     }
-    if (::access(kFaketimeLibrary, R_OK) != 0) Fail(std::string("cannot read ") + kFaketimeLibrary);
+    if (::access(kFaketimeLibrary, R_OK) != 0) {
+      Fail(std::string("cannot read ") + kFaketimeLibrary);
+    }
     env.push_back(std::string("LD_PRELOAD=") + kFaketimeLibrary);
     // A start time: the faked clock runs on from there, so sleeps and deadlines still work.
     env.push_back("FAKETIME=@" + run.date + " 12:00:00");
   }
   // A program built with AddressSanitizer would refuse to start behind the preloaded library.
   std::string asan = "verify_asan_link_order=0";
-  if (const char* inherited = std::getenv("ASAN_OPTIONS"); inherited && *inherited) {
+  if (const char* inherited = std::getenv("ASAN_OPTIONS");
+      inherited != nullptr && *inherited != '\0') {
     asan = std::string(inherited) + ":" + asan;
   }
   env.push_back("ASAN_OPTIONS=" + asan);
   for (const char* name : {"UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    if (const char* value = std::getenv(name)) {
+      env.push_back(std::string(name) + "=" + value);
+    }
   }
-  for (const std::string& change : run.env) Change(env, change);
+  for (const std::string& change : run.env) {
+    Change(env, change);
+  }
   return env;
 }
 
 // The path to execute: made absolute (the program may start in another directory) or looked
 // up in the PATH the program gets.
 std::string ResolveBinary(const std::string& binary, const std::vector<std::string>& env) {
-  if (binary.empty()) throw std::invalid_argument("harness: no binary to run");
+  if (binary.empty()) {
+    throw std::invalid_argument("harness: no binary to run");
+  }
   if (binary.find('/') != std::string::npos) {
-    if (binary.front() == '/') return binary;
+    if (binary.front() == '/') {
+      return binary;
+    }
     std::array<char, 4096> cwd{};
-    if (::getcwd(cwd.data(), cwd.size()) == nullptr) Fail("getcwd");
+    if (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+      Fail("getcwd");
+    }
     return std::string(cwd.data()) + "/" + binary;
   }
   std::string path = kBasePath;
   for (const std::string& entry : env) {
-    if (NameOf(entry) == "PATH") path = entry.substr(5);
+    if (NameOf(entry) == "PATH") {
+      path = entry.substr(5);
+    }
   }
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = path.find(':', start);
-    if (end == std::string::npos) end = path.size();
+    if (end == std::string::npos) {
+      end = path.size();
+    }
     const std::string dir = end > start ? path.substr(start, end - start) : ".";
-    const std::string candidate = dir + "/" + binary;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    std::string candidate = dir;
+    candidate += '/';
+    candidate += binary;
+    if (::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
     start = end + 1;
   }
   return binary;
 }
 
 void CloseFrom(unsigned first, unsigned last) {
-  if (first > last) return;
+  if (first > last) {
+    return;
+  }
   if (::close_range(first, last, 0) != 0) {
-    for (unsigned fd = first; fd <= last && fd < 65536; ++fd) ::close(static_cast<int>(fd));
+    for (unsigned fd = first; fd <= last && fd < 65536; ++fd) {
+      ::close(static_cast<int>(fd));
+    }
   }
 }
 
@@ -207,16 +258,23 @@ pid_t Spawn(const Launch& run, const std::vector<std::string>& env, const Wiring
   const std::string path = ResolveBinary(run.binary, env);
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(run.binary.c_str()));
-  for (const std::string& arg : run.args) argv.push_back(const_cast<char*>(arg.c_str()));
+  for (const std::string& arg : run.args) {
+    argv.push_back(const_cast<char*>(arg.c_str()));
+  }
   argv.push_back(nullptr);
   std::vector<char*> envp;
-  for (const std::string& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.reserve(env.size() + 1);
+  for (const std::string& entry : env) {
+    envp.push_back(const_cast<char*>(entry.c_str()));
+  }
   envp.push_back(nullptr);
   const char* workdir = run.workdir.empty() ? nullptr : run.workdir.c_str();
 
-  auto [errRead, errWrite] = MakePipe();
+  Pipe report = MakePipe();  // carries errno back when the program cannot be started
   const pid_t pid = ::fork();
-  if (pid < 0) Fail("fork");
+  if (pid < 0) {
+    Fail("fork");
+  }
   if (pid == 0) {
     // Only async-signal-safe calls from here on.
     sigset_t none;
@@ -224,17 +282,23 @@ pid_t Spawn(const Launch& run, const std::vector<std::string>& env, const Wiring
     sigprocmask(SIG_SETMASK, &none, nullptr);
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
-    for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &standard, nullptr);
+    for (int sig = 1; sig < NSIG; ++sig) {
+      sigaction(sig, &standard, nullptr);
+    }
     ::setsid();
-    if (wiring.controllingTerminal >= 0) ::ioctl(wiring.controllingTerminal, TIOCSCTTY, 0);
+    if (wiring.controllingTerminal >= 0) {
+      ::ioctl(wiring.controllingTerminal, TIOCSCTTY, 0);
+    }
     // Lift every descriptor above the standard ones first, so that none is overwritten before
     // it is used even when the harness itself runs with some of 0, 1 and 2 closed.
     constexpr int kHigh = 10;
     std::array<int, 3> from = {wiring.in, wiring.out, wiring.err};
     for (int& fd : from) {
-      if (fd >= 0) fd = ::fcntl(fd, F_DUPFD_CLOEXEC, kHigh);
+      if (fd >= 0) {
+        fd = ::fcntl(fd, F_DUPFD_CLOEXEC, kHigh);
+      }
     }
-    const int report = ::fcntl(errWrite.get(), F_DUPFD_CLOEXEC, kHigh);
+    const int reportFd = ::fcntl(report.write.get(), F_DUPFD_CLOEXEC, kHigh);
     for (int target = 0; target < 3; ++target) {
       if (from[target] >= 0) {
         ::dup2(from[target], target);
@@ -242,7 +306,7 @@ pid_t Spawn(const Launch& run, const std::vector<std::string>& env, const Wiring
         ::close(target);
       }
     }
-    const auto keep = static_cast<unsigned>(report);
+    const auto keep = static_cast<unsigned>(reportFd);
     CloseFrom(3, keep - 1);
     CloseFrom(keep + 1, ~0U);
     int error = 0;
@@ -252,14 +316,14 @@ pid_t Spawn(const Launch& run, const std::vector<std::string>& env, const Wiring
       ::execve(path.c_str(), argv.data(), envp.data());
       error = errno;
     }
-    [[maybe_unused]] const ssize_t ignored = ::write(report, &error, sizeof error);
+    [[maybe_unused]] const ssize_t ignored = ::write(reportFd, &error, sizeof error);
     ::_exit(127);
   }
-  errWrite.Close();
+  report.write.Close();
   int error = 0;
   ssize_t got = 0;
   do {
-    got = ::read(errRead.get(), &error, sizeof error);
+    got = ::read(report.read.get(), &error, sizeof error);
   } while (got < 0 && errno == EINTR);
   if (got == static_cast<ssize_t>(sizeof error)) {
     int status = 0;
@@ -304,7 +368,7 @@ class Loop {
   void DoActions(Clock::time_point now);
   void Flush();
   void ReadFrom(Stream& stream);
-  bool AnyOpen() const;
+  [[nodiscard]] bool AnyOpen() const;
 
   pid_t pid_;
   int timeoutMs_;
@@ -329,7 +393,9 @@ void Loop::Reap(bool block) {
     } else if (got < 0) {
       Fail("waitpid");
     }
-    if (!block) return;
+    if (!block) {
+      return;
+    }
   }
 }
 
@@ -337,16 +403,22 @@ void Loop::DoActions(Clock::time_point now) {
   while (!exited_ && !timedOut && static_cast<size_t>(actionsDone) < actions_.size()) {
     const Action& action = actions_[actionsDone];
     if (!delaying_) {
-      if (!action.waitFor.empty() && !(shows_ && shows_(action.waitFor))) return;
+      if (!action.waitFor.empty() && !(shows_ && shows_(action.waitFor))) {
+        return;
+      }
       delaying_ = true;
       due_ = now + milliseconds(action.delayMs);
     }
-    if (now < due_) return;
+    if (now < due_) {
+      return;
+    }
     if (input_ >= 0) {
       pending_ += action.keys;
       Flush();
     }
-    if (action.signal != 0) ::kill(pid_, action.signal);
+    if (action.signal != 0) {
+      ::kill(pid_, action.signal);
+    }
     delaying_ = false;
     ++actionsDone;
   }
@@ -367,29 +439,28 @@ void Loop::Flush() {
   }
 }
 
+// One read per turn of the loop, so that a program that never stops writing cannot keep the
+// actions and the deadline waiting.
 void Loop::ReadFrom(Stream& stream) {
   std::array<char, 65536> buffer{};
-  for (;;) {
-    const ssize_t got = ::read(stream.fd, buffer.data(), buffer.size());
-    if (got > 0) {
-      stream.sink(buffer.data(), static_cast<size_t>(got));
-      lastData_ = Clock::now();
-      continue;
-    }
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && errno == EAGAIN) return;
+  ssize_t got = 0;
+  do {
+    got = ::read(stream.fd, buffer.data(), buffer.size());
+  } while (got < 0 && errno == EINTR);
+  if (got > 0) {
+    stream.sink(buffer.data(), static_cast<size_t>(got));
+    lastData_ = Clock::now();
+  } else if (got == 0 || errno != EAGAIN) {
     // End of file, or EIO from a terminal whose other side is closed everywhere.
     stream.open = false;
-    if (stream.fd == input_) pending_.clear();
-    return;
+    if (stream.fd == input_) {
+      pending_.clear();
+    }
   }
 }
 
 bool Loop::AnyOpen() const {
-  for (const Stream& stream : streams_) {
-    if (stream.open) return true;
-  }
-  return false;
+  return std::ranges::any_of(streams_, [](const Stream& stream) { return stream.open; });
 }
 
 void Loop::Run() {
@@ -401,10 +472,17 @@ void Loop::Run() {
   for (;;) {
     Reap(false);
     Clock::time_point now = Clock::now();
-    if (exited_ && !exitedAt) exitedAt = now;
+    if (exited_ && !exitedAt) {
+      exitedAt = now;
+    }
     DoActions(now);
-    if (!AnyOpen() && exited_) break;
-    if (exitedAt && now - std::max(*exitedAt, lastData_) >= kDrainAfterExit) break;
+    if (!AnyOpen() && exited_) {
+      break;
+    }
+    // Something the program left behind may hold its output open, even go on writing.
+    if (exitedAt && (now - std::max(*exitedAt, lastData_) >= kDrainAfterExit || now >= deadline)) {
+      break;
+    }
     if (!killedAt && !exited_ && now >= deadline) {
       // The program leads its own process group: end it and whatever it started.
       ::kill(-pid_, SIGKILL);
@@ -412,16 +490,23 @@ void Loop::Run() {
       timedOut = true;
       killedAt = now;
     }
-    if (killedAt && now - *killedAt >= kDrainAfterKill) break;
+    if (killedAt && now - *killedAt >= kDrainAfterKill) {
+      break;
+    }
 
     milliseconds wait = kExitCheck;
-    if (exited_) wait = kDrainAfterExit;
+    if (exited_) {
+      wait = kDrainAfterExit;
+    }
     if (delaying_) {
-      wait = std::min(wait, std::chrono::ceil<milliseconds>(std::max(due_ - now, Clock::duration{})));
+      wait =
+          std::min(wait, std::chrono::ceil<milliseconds>(std::max(due_ - now, Clock::duration{})));
     }
     fds.clear();
     for (const Stream& stream : streams_) {
-      if (!stream.open) continue;
+      if (!stream.open) {
+        continue;
+      }
       const auto wantWrite = stream.fd == input_ && !pending_.empty();
       fds.push_back({stream.fd, static_cast<short>(POLLIN | (wantWrite ? POLLOUT : 0)), 0});
     }
@@ -430,24 +515,49 @@ void Loop::Run() {
       continue;
     }
     if (::poll(fds.data(), fds.size(), static_cast<int>(wait.count())) < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) {
+        continue;
+      }
       Fail("poll");
     }
     for (const pollfd& polled : fds) {
-      if (polled.revents == 0) continue;
+      if (polled.revents == 0) {
+        continue;
+      }
       for (Stream& stream : streams_) {
-        if (stream.fd != polled.fd || !stream.open) continue;
-        if ((polled.revents & POLLOUT) != 0) Flush();
-        if ((polled.revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadFrom(stream);
+        if (stream.fd != polled.fd || !stream.open) {
+          continue;
+        }
+        if ((polled.revents & POLLOUT) != 0) {
+          Flush();
+        }
+        if ((polled.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+          ReadFrom(stream);
+        }
       }
     }
   }
   Reap(true);
 }
 
+// The date-faking library leaves a shared memory file and a semaphore named after the process
+// behind when the process is killed or replaces itself with exec.
+void RemoveFaketimeLeftovers(const Launch& run, pid_t pid) {
+  if (run.date.empty()) {
+    return;
+  }
+  const std::string id = std::to_string(pid);
+  ::unlink(("/dev/shm/faketime_shm_" + id).c_str());
+  ::unlink(("/dev/shm/sem.faketime_sem_" + id).c_str());
+}
+
 void Finish(const Loop& loop, int& exitCode, int& termSignal) {
-  if (WIFEXITED(loop.status) && !loop.timedOut) exitCode = WEXITSTATUS(loop.status);
-  if (WIFSIGNALED(loop.status)) termSignal = WTERMSIG(loop.status);
+  if (WIFEXITED(loop.status) && !loop.timedOut) {
+    exitCode = WEXITSTATUS(loop.status);
+  }
+  if (WIFSIGNALED(loop.status)) {
+    termSignal = WTERMSIG(loop.status);
+  }
 }
 
 void AppendUtf8(std::string& out, uint32_t code) {
@@ -479,7 +589,9 @@ class Emulator {
  public:
   Emulator(int rows, int cols, std::string* answers)
       : rows_(rows), cols_(cols), answers_(answers), vt_(vterm_new(rows, cols), &vterm_free) {
-    if (!vt_) throw std::runtime_error("harness: vterm_new failed");
+    if (!vt_) {
+      throw std::runtime_error("harness: vterm_new failed");
+    }
     vterm_set_utf8(vt_.get(), 1);
     vterm_output_set_callback(vt_.get(), &Emulator::OnOutput, this);
     screen_ = vterm_obtain_screen(vt_.get());
@@ -491,7 +603,7 @@ class Emulator {
 
   void Feed(const char* bytes, size_t size) { vterm_input_write(vt_.get(), bytes, size); }
 
-  Cell CellAt(int row, int col) const {
+  [[nodiscard]] Cell CellAt(int row, int col) const {
     VTermScreenCell raw{};
     vterm_screen_get_cell(screen_, VTermPos{row, col}, &raw);
     Cell cell;
@@ -513,35 +625,43 @@ class Emulator {
     return cell;
   }
 
-  std::vector<std::vector<Cell>> Screen() const {
+  [[nodiscard]] std::vector<std::vector<Cell>> Screen() const {
     std::vector<std::vector<Cell>> screen(static_cast<size_t>(rows_));
     for (int row = 0; row < rows_; ++row) {
-      for (int col = 0; col < cols_; ++col) screen[row].push_back(CellAt(row, col));
+      for (int col = 0; col < cols_; ++col) {
+        screen[row].push_back(CellAt(row, col));
+      }
     }
     return screen;
   }
 
-  std::string Text() const {
+  [[nodiscard]] std::string Text() const {
     std::string text;
     for (int row = 0; row < rows_; ++row) {
-      if (row > 0) text += '\n';
+      if (row > 0) {
+        text += '\n';
+      }
       std::string line;
-      for (int col = 0; col < cols_; ++col) line += CellAt(row, col).text;
+      for (int col = 0; col < cols_; ++col) {
+        line += CellAt(row, col).text;
+      }
       text += TrimRight(std::move(line));
     }
     return text;
   }
 
-  VTermPos Cursor() const {
+  [[nodiscard]] VTermPos Cursor() const {
     VTermPos pos{};
     vterm_state_get_cursorpos(state_, &pos);
     return pos;
   }
-  bool CursorVisible() const { return cursorVisible_; }
+  [[nodiscard]] bool CursorVisible() const { return cursorVisible_; }
 
  private:
-  int PaletteIndex(const VTermColor& colour) const {
-    if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+  [[nodiscard]] int PaletteIndex(const VTermColor& colour) const {
+    if (VTERM_COLOR_IS_INDEXED(&colour)) {
+      return colour.indexed.idx;
+    }
     for (int index = 0; index < 256; ++index) {
       VTermColor entry{};
       vterm_state_get_palette_color(state_, index, &entry);
@@ -556,7 +676,9 @@ class Emulator {
 
   static void OnOutput(const char* bytes, size_t size, void* user) {
     auto* self = static_cast<Emulator*>(user);
-    if (self->answers_ != nullptr) self->answers_->append(bytes, size);
+    if (self->answers_ != nullptr) {
+      self->answers_->append(bytes, size);
+    }
   }
   static int OnTermProp(VTermProp prop, VTermValue* value, void* user) {
     if (prop == VTERM_PROP_CURSORVISIBLE) {
@@ -582,13 +704,17 @@ std::pair<int, int> ScrollRegion(const std::string& bytes, int rows) {
   int bottom = 0;
   const size_t size = bytes.size();
   for (size_t i = 0; i + 1 < size; ++i) {
-    if (bytes[i] != '\x1b') continue;
+    if (bytes[i] != '\x1b') {
+      continue;
+    }
     if (bytes[i + 1] == 'c') {  // full reset
       top = 1;
       bottom = 0;
       continue;
     }
-    if (bytes[i + 1] != '[') continue;
+    if (bytes[i + 1] != '[') {
+      continue;
+    }
     std::vector<long> params(1, 0);
     size_t j = i + 2;
     for (; j < size && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';'); ++j) {
@@ -602,11 +728,17 @@ std::pair<int, int> ScrollRegion(const std::string& bytes, int rows) {
       top = 1;
       bottom = 0;
     }
-    if (j >= size || bytes[j] != 'r') continue;
+    if (j >= size || bytes[j] != 'r') {
+      continue;
+    }
     const long first = params[0] == 0 ? 1 : params[0];
     long last = params.size() < 2 || params[1] == 0 ? rows : params[1];
-    if (last > rows) last = rows;
-    if (first >= last) continue;  // ignored by the terminal
+    if (last > rows) {
+      last = rows;
+    }
+    if (first >= last) {
+      continue;  // ignored by the terminal
+    }
     top = static_cast<int>(first);
     bottom = last == rows ? 0 : static_cast<int>(last);
   }
@@ -620,7 +752,9 @@ std::string TerminalResult::Line(int row) const {
     throw std::out_of_range("harness: no line " + std::to_string(row));
   }
   std::string line;
-  for (const Cell& cell : screen[row - 1]) line += cell.text;
+  for (const Cell& cell : screen[row - 1]) {
+    line += cell.text;
+  }
   return TrimRight(std::move(line));
 }
 
@@ -635,21 +769,27 @@ const Cell& TerminalResult::At(int row, int col) const {
 std::string TerminalResult::Text() const {
   std::string text;
   for (size_t row = 1; row <= screen.size(); ++row) {
-    if (row > 1) text += '\n';
+    if (row > 1) {
+      text += '\n';
+    }
     text += Line(static_cast<int>(row));
   }
   return text;
 }
 
 TerminalResult RunOnTerminal(const TerminalRun& run) {
-  if (run.rows < 1 || run.cols < 1) throw std::invalid_argument("harness: bad terminal size");
+  if (run.rows < 1 || run.cols < 1) {
+    throw std::invalid_argument("harness: bad terminal size");
+  }
   const std::vector<std::string> env = BuildEnvironment(run, run.term);
   Pty pty = OpenPty(run.rows, run.cols);
   Fd devNull;
-  if (!run.stdinIsTerminal) devNull = OpenDevNull(O_RDONLY);
+  if (!run.stdinIsTerminal) {
+    devNull = OpenDevNull(O_RDONLY);
+  }
   const int slave = pty.slave.get();
-  const pid_t pid = Spawn(
-      run, env, Wiring{run.stdinIsTerminal ? slave : devNull.get(), slave, slave, slave});
+  const pid_t pid =
+      Spawn(run, env, Wiring{run.stdinIsTerminal ? slave : devNull.get(), slave, slave, slave});
   pty.slave.Close();
   devNull.Close();
   const int master = pty.master.get();
@@ -666,6 +806,7 @@ TerminalResult RunOnTerminal(const TerminalRun& run) {
   loop.SetShows(
       [&](const std::string& text) { return emulator.Text().find(text) != std::string::npos; });
   loop.Run();
+  RemoveFaketimeLeftovers(run, pid);
 
   Finish(loop, result.exitCode, result.termSignal);
   result.timedOut = loop.timedOut;
@@ -693,27 +834,37 @@ RedirectedResult RunRedirected(const RedirectedRun& run) {
   } else {
     devNull = OpenDevNull(O_RDONLY);
   }
-  auto [outRead, outWrite] = MakePipe();
-  auto [errRead, errWrite] = MakePipe();
-  if (run.closeStdout) outRead.Close();
+  Pipe out = MakePipe();
+  Pipe err = MakePipe();
+  if (run.closeStdout) {
+    out.read.Close();
+    out.write.Close();
+    // The date-faking library opens a file of its own as the program starts, which would take
+    // a free descriptor 1 and swallow the program's output: there, 1 is left unwritable
+    // instead, so that writes fail with EBADF just as on a closed descriptor.
+    if (!run.date.empty()) {
+      out.write = OpenDevNull(O_RDONLY);
+    }
+  }
   const int slave = pty ? pty->slave.get() : -1;
-  const pid_t pid = Spawn(run, env,
-                          Wiring{pty ? slave : devNull.get(), run.closeStdout ? -1 : outWrite.get(),
-                                 errWrite.get(), slave});
-  if (pty) pty->slave.Close();
+  const pid_t pid =
+      Spawn(run, env, Wiring{pty ? slave : devNull.get(), out.write.get(), err.write.get(), slave});
+  if (pty) {
+    pty->slave.Close();
+  }
   devNull.Close();
-  outWrite.Close();
-  errWrite.Close();
+  out.write.Close();
+  err.write.Close();
 
   RedirectedResult result;
   Loop loop(pid, run, run.actions);
   if (!run.closeStdout) {
-    SetNonBlocking(outRead.get());
-    loop.AddStream(outRead.get(),
+    SetNonBlocking(out.read.get());
+    loop.AddStream(out.read.get(),
                    [&](const char* bytes, size_t size) { result.bytes.append(bytes, size); });
   }
-  SetNonBlocking(errRead.get());
-  loop.AddStream(errRead.get(),
+  SetNonBlocking(err.read.get());
+  loop.AddStream(err.read.get(),
                  [&](const char* bytes, size_t size) { result.errBytes.append(bytes, size); });
   if (pty) {
     SetNonBlocking(pty->master.get());
@@ -723,6 +874,7 @@ RedirectedResult RunRedirected(const RedirectedRun& run) {
   loop.SetShows(
       [&](const std::string& text) { return result.bytes.find(text) != std::string::npos; });
   loop.Run();
+  RemoveFaketimeLeftovers(run, pid);
 
   Finish(loop, result.exitCode, result.termSignal);
   result.timedOut = loop.timedOut;

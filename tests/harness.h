@@ -17,10 +17,10 @@ namespace harness {
 // value, or kDirectColour when no palette entry matches.
 inline constexpr int kDirectColour = -2;
 struct Cell {
-  std::string text;   // the glyph as UTF-8, " " for an empty cell, "" for the right half of a
-                      // double-width glyph
-  int fg = -1;        // palette index (0-255) of the foreground, -1 for the default colour
-  int bg = -1;        // palette index of the background, -1 for the default colour
+  std::string text;  // the glyph as UTF-8, " " for an empty cell, "" for the right half of a
+                     // double-width glyph
+  int fg = -1;       // palette index (0-255) of the foreground, -1 for the default colour
+  int bg = -1;       // palette index of the background, -1 for the default colour
   bool bold = false;
   bool blink = false;
   bool underline = false;
@@ -72,19 +72,22 @@ struct TerminalResult {
   int exitCode = -1;   // -1 when the program ended by a signal or timed out
   int termSignal = 0;  // the signal that ended it, 0 if none
   bool timedOut = false;
-  std::string bytes;         // everything the program wrote to the terminal, raw
-  int scrollTop = 1;         // the scroll region in force at the end (from the raw bytes)
-  int scrollBottom = 0;      // 0 stands for the last line (also when it was given as the number)
-  bool echoOn = true;        // the terminal's ECHO and ICANON flags after the run
+  std::string bytes;     // everything the program wrote to the terminal, raw
+  int scrollTop = 1;     // the scroll region in force at the end (from the raw bytes)
+  int scrollBottom = 0;  // 0 stands for the last line (also when it was given as the number)
+  bool echoOn = true;    // the terminal's ECHO and ICANON flags after the run
   bool canonicalOn = true;
   int actionsDone = 0;  // how many actions were carried out before the program ended
 
+  // Not [[nodiscard]]: tests call Line and At for the exception alone.
+  // NOLINTBEGIN(modernize-use-nodiscard)
   // The text of a line (1-based), trailing blanks removed. Throws std::out_of_range.
   std::string Line(int row) const;
   // A cell, 1-based. Throws std::out_of_range.
   const Cell& At(int row, int col) const;
   // Every line joined with '\n', trailing blanks of each removed.
   std::string Text() const;
+  // NOLINTEND(modernize-use-nodiscard)
 };
 
 struct RedirectedResult {

@@ -32,49 +32,46 @@ std::string UtcToday() {
   std::tm parts{};
   gmtime_r(&now, &parts);
   char text[16];
-  std::strftime(text, sizeof text, "%F", &parts);
+  (void)std::strftime(text, sizeof text, "%F", &parts);
   return text;
 }
 
 TEST(HarnessScreen, CellsCarryGlyphsColoursAndAttributes) {
-  const TerminalResult r = RunOnTerminal(
-      OnTerminal("printf '\\033[31mR\\033[1;42mG\\033[0;4;5mU\\033[0;38;5;200mX"
-                 "\\033[0;38;2;0;224;0mY\\033[0;38;2;1;2;3mZ\\033[0;7mV\\033[0m"
-                 "\\344\\270\\255w'; exit 4"));
+  const TerminalResult r =
+      RunOnTerminal(OnTerminal("printf '\\033[31mR\\033[1;42mG\\033[0;4;5mU\\033[0;38;5;200mX"
+                               "\\033[0;38;2;0;224;0mY\\033[0;38;2;1;2;3mZ\\033[0;7mV\\033[0m"
+                               "\\344\\270\\255w'; exit 4"));
   ASSERT_EQ(r.exitCode, 4) << r.bytes;
   EXPECT_EQ(r.Line(1), "RGUXYZV\xe4\xb8\xadw");
   EXPECT_EQ(r.Line(2), "");
 
   struct Expected {
     int col;
-    const char* text;
-    int fg;
-    int bg;
-    bool bold, blink, underline, reverse;
+    Cell cell;
   };
   const Expected cases[] = {
-      {1, "R", 1, -1, false, false, false, false},
-      {2, "G", 1, 2, true, false, false, false},  // SGR adds to the pen in force
-      {3, "U", -1, -1, false, true, true, false},
-      {4, "X", 200, -1, false, false, false, false},
-      {5, "Y", 2, -1, false, false, false, false},  // a direct colour equal to palette entry 2
-      {6, "Z", kDirectColour, -1, false, false, false, false},
-      {7, "V", -1, -1, false, false, false, true},
-      {8, "\xe4\xb8\xad", -1, -1, false, false, false, false},
-      {9, "", -1, -1, false, false, false, false},  // right half of the wide glyph
-      {10, "w", -1, -1, false, false, false, false},
-      {11, " ", -1, -1, false, false, false, false},
+      {1, {.text = "R", .fg = 1}},
+      {2, {.text = "G", .fg = 1, .bg = 2, .bold = true}},  // SGR adds to the pen in force
+      {3, {.text = "U", .blink = true, .underline = true}},
+      {4, {.text = "X", .fg = 200}},
+      {5, {.text = "Y", .fg = 2}},  // a direct colour equal to palette entry 2
+      {6, {.text = "Z", .fg = kDirectColour}},
+      {7, {.text = "V", .reverse = true}},
+      {8, {.text = "\xe4\xb8\xad"}},
+      {9, {.text = ""}},  // the right half of the wide glyph
+      {10, {.text = "w"}},
+      {11, {.text = " "}},
   };
-  for (const Expected& e : cases) {
-    SCOPED_TRACE("column " + std::to_string(e.col));
-    const Cell& cell = r.At(1, e.col);
-    EXPECT_EQ(cell.text, e.text);
-    EXPECT_EQ(cell.fg, e.fg);
-    EXPECT_EQ(cell.bg, e.bg);
-    EXPECT_EQ(cell.bold, e.bold);
-    EXPECT_EQ(cell.blink, e.blink);
-    EXPECT_EQ(cell.underline, e.underline);
-    EXPECT_EQ(cell.reverse, e.reverse);
+  for (const auto& [col, expected] : cases) {
+    SCOPED_TRACE("column " + std::to_string(col));
+    const Cell& cell = r.At(1, col);
+    EXPECT_EQ(cell.text, expected.text);
+    EXPECT_EQ(cell.fg, expected.fg);
+    EXPECT_EQ(cell.bg, expected.bg);
+    EXPECT_EQ(cell.bold, expected.bold);
+    EXPECT_EQ(cell.blink, expected.blink);
+    EXPECT_EQ(cell.underline, expected.underline);
+    EXPECT_EQ(cell.reverse, expected.reverse);
   }
   EXPECT_THROW(r.At(1, 81), std::out_of_range);
   EXPECT_THROW(r.Line(26), std::out_of_range);
@@ -88,7 +85,7 @@ TEST(HarnessScreen, CursorPositionAndVisibilityAtTheEnd) {
   };
   const Case cases[] = {
       {"printf '\\033[5;10Hx\\033[?25l'", 5, 11, false},
-      {"printf '\\033[?25l\\033[2;3H\\033[?25h'", 2, 3, true},
+      {R"(printf '\033[?25l\033[2;3H\033[?25h')", 2, 3, true},
       {"printf 'ab\\ncd'", 2, 3, true},  // the terminal turns \n into CR LF
   };
   for (const Case& c : cases) {
@@ -111,10 +108,10 @@ TEST(HarnessScreen, ScrollRegionInForceAtTheEnd) {
       {"\\033[3;20r\\033[r", 1, 0},
       {"\\033[1;25r", 1, 0},
       {"\\033[5r", 5, 0},
-      {"\\033[2;30r", 2, 0},              // the bottom is clamped to the screen
-      {"\\033[3;20r\\033[9;4r", 3, 20},   // an empty region is ignored
-      {"\\033[3;20r\\033[?5r", 3, 20},    // a private sequence is no region
-      {"\\033[3;20r\\033[!p", 1, 0},      // soft reset
+      {"\\033[2;30r", 2, 0},             // the bottom is clamped to the screen
+      {"\\033[3;20r\\033[9;4r", 3, 20},  // an empty region is ignored
+      {"\\033[3;20r\\033[?5r", 3, 20},   // a private sequence is no region
+      {"\\033[3;20r\\033[!p", 1, 0},     // soft reset
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sequences);
@@ -231,8 +228,12 @@ TEST(HarnessActions, SignalsReachTheProgram) {
   };
   const char* loop = "echo armed; while :; do sleep 0.05; done";
   const Case cases[] = {
-      {"trapped", "trap 'echo caught; exit 3' TERM; echo armed; while :; do sleep 0.05; done",
-       {"armed", 0, "", SIGTERM}, 3, 0, "caught"},
+      {"trapped",
+       "trap 'echo caught; exit 3' TERM; echo armed; while :; do sleep 0.05; done",
+       {"armed", 0, "", SIGTERM},
+       3,
+       0,
+       "caught"},
       {"untrapped", loop, {"armed", 0, "", SIGTERM}, -1, SIGTERM, "armed"},
       // ^C on the terminal reaches its foreground process group
       {"interrupt key", loop, {"armed", 0, "\x03", 0}, -1, SIGINT, "armed"},
@@ -250,24 +251,41 @@ TEST(HarnessActions, SignalsReachTheProgram) {
   }
 }
 
-TEST(HarnessActions, TimeoutKillsTheProgramAndKeepsItsOutput) {
-  TerminalRun run = OnTerminal("echo started; sleep 30");
-  run.timeoutMs = 500;
-  const auto start = std::chrono::steady_clock::now();
-  const TerminalResult r = RunOnTerminal(run);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_TRUE(r.timedOut);
-  EXPECT_EQ(r.exitCode, -1);
-  EXPECT_EQ(r.termSignal, SIGKILL);
-  EXPECT_EQ(r.Line(1), "started");
+TEST(HarnessActions, RunsEndInTimeWhateverTheProgramDoes) {
+  struct Case {
+    const char* script;
+    bool timedOut;
+    int exitCode;
+    int termSignal;
+    const char* firstLine;
+  };
+  const Case cases[] = {
+      {"echo started; sleep 30", true, -1, SIGKILL, "started"},
+      {"yes", true, -1, SIGKILL, "y"},  // never stops writing
+      // a process left behind keeps the terminal open after the program has exited
+      {"sleep 5 & echo bye", false, 0, 0, "bye"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    TerminalRun run = OnTerminal(c.script);
+    run.timeoutMs = 500;
+    run.date.clear();
+    const auto start = std::chrono::steady_clock::now();
+    const TerminalResult r = RunOnTerminal(run);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(r.timedOut, c.timedOut);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.termSignal, c.termSignal);
+    EXPECT_EQ(r.Line(1), c.firstLine);
+  }
 }
 
 TEST(HarnessClock, TheFakedDateIsTodayAndTheClockRuns) {
   // Each process starts at noon of the faked date; within one the clock runs on.
   for (const char* date : {"2027-02-15", "2031-12-31"}) {
     SCOPED_TRACE(date);
-    RedirectedRun run = Redirected(
-        "date '+%F %H'; perl -e '$a = time; sleep 1; print \"ran \", time - $a, \"\\n\"'");
+    RedirectedRun run =
+        Redirected(R"(date '+%F %H'; perl -e '$a = time; sleep 1; print "ran ", time - $a, "\n"')");
     run.date = date;
     const RedirectedResult r = RunRedirected(run);
     EXPECT_EQ(r.exitCode, 0) << r.errBytes;
@@ -288,26 +306,32 @@ TEST(HarnessClock, AnEmptyDateLeavesTheRealClock) {
 
 TEST(HarnessRedirected, BytesAreKeptExactly) {
   const RedirectedResult r =
-      RunRedirected(Redirected("printf 'a\\r\\nb\\n\\000c'; printf 'oops\\r\\n' >&2; exit 5"));
+      RunRedirected(Redirected(R"(printf 'a\r\nb\n\000c'; printf 'oops\r\n' >&2; exit 5)"));
   EXPECT_EQ(r.bytes, std::string("a\r\nb\n\0c", 7));
   EXPECT_EQ(r.errBytes, "oops\r\n");
   EXPECT_EQ(r.exitCode, 5);
   EXPECT_EQ(r.termSignal, 0);
 
   std::string expected;
-  for (int i = 1; i <= 100000; ++i) expected += std::to_string(i) + "\n";
+  for (int i = 1; i <= 100000; ++i) {
+    expected += std::to_string(i) + "\n";
+  }
   EXPECT_EQ(RunRedirected(Redirected("seq 1 100000")).bytes, expected);
 }
 
-TEST(HarnessRedirected, ClosedStandardOutput) {
-  for (const bool closed : {true, false}) {
-    SCOPED_TRACE(closed ? "closed" : "open");
-    RedirectedRun run =
-        Redirected("if [ -e /proc/$$/fd/1 ]; then echo x; else echo closed >&2; fi");
-    run.closeStdout = closed;
+TEST(HarnessRedirected, WritesToAClosedStandardOutputFail) {
+  struct Case {
+    bool closed;
+    const char* date;
+  };
+  for (const Case c : {Case{true, "2027-02-15"}, Case{true, ""}, Case{false, "2027-02-15"}}) {
+    SCOPED_TRACE(std::string(c.closed ? "closed" : "open") + " date=" + c.date);
+    RedirectedRun run = Redirected("/bin/echo x 2>/dev/null || echo failed >&2");
+    run.closeStdout = c.closed;
+    run.date = c.date;
     const RedirectedResult r = RunRedirected(run);
-    EXPECT_EQ(r.bytes, closed ? "" : "x\n");
-    EXPECT_EQ(r.errBytes, closed ? "closed\n" : "");
+    EXPECT_EQ(r.bytes, c.closed ? "" : "x\n");
+    EXPECT_EQ(r.errBytes, c.closed ? "failed\n" : "");
   }
 }
 

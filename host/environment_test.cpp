@@ -1,0 +1,143 @@
+// The command tail and the system date.
+#include "host/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace quelb {
+namespace {
+
+CommandTail TailOf(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  return ReadCommandTail(argv);
+}
+
+TEST(ReadCommandTail, ArgumentsJoinedWithOneBlank) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string text;
+    std::string asTyped;
+  };
+  const Case cases[] = {
+      {"words upper-cased", {"mon", "backup"}, "MON BACKUP", "mon backup"},
+      {"three leading blanks",
+       {"   nynnnnn", "copy", "a", "b"},
+       "NYNNNNN COPY A B",
+       "nynnnnn copy a b"},
+      {"empty arguments are blanks too", {"", "", "mon"}, "MON", "mon"},
+      {"a leading tab is kept", {"\tmon"}, "\tMON", "\tmon"},
+      {"inner and trailing blanks stay", {"MON   BACKUP  "}, "MON   BACKUP  ", "MON   BACKUP  "},
+      {"blanks of an argument join the separator",
+       {"MON", "  BACKUP", ""},
+       "MON   BACKUP ",
+       "MON   BACKUP "},
+      {"four blanks", {"    "}, "", ""},
+      {"only empty arguments", {"", "", ""}, "", ""},
+      {"no arguments at all", {}, "", ""},
+      {"monthly form with a path", {"=15", "dir", "c:\\"}, "=15 DIR C:\\", "=15 dir c:\\"},
+      {"upper-half bytes are not letters",
+       {"Y\x84"
+        "a"},
+       "Y\x84"
+       "A",
+       "Y\x84"
+       "a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case: " + std::string(c.name));
+    const CommandTail tail = TailOf(c.arguments);
+    EXPECT_EQ(tail.text, c.text);
+    EXPECT_EQ(tail.asTyped, c.asTyped);
+  }
+}
+
+TEST(ReadCommandTail, LongArgumentIsTakenWhole) {
+  std::string command = "mon ";
+  for (int i = 0; command.size() < 40000; ++i) command += static_cast<char>('a' + i % 26);
+  const CommandTail tail = TailOf({command, "end"});
+  ASSERT_EQ(tail.asTyped.size(), command.size() + 4);
+  EXPECT_EQ(tail.asTyped, command + " end");
+  for (size_t i = 0; i < tail.text.size(); ++i) {
+    ASSERT_EQ(tail.text[i], std::toupper(static_cast<unsigned char>(tail.asTyped[i])))
+        << "at " << i;
+  }
+}
+
+TEST(NormaliseTail, EndsAtTheFirstNulOrCarriageReturn) {
+  struct Case {
+    const char* name;
+    std::string raw;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"NUL", std::string(" MON\0BACKUP", 11), "MON"},
+      {"carriage return", " MON\rBACKUP", "MON"},
+      {"carriage return before a NUL", std::string(" a\rb\0c", 6), "A"},
+      {"NUL right after the blanks", std::string("   \0MON", 7), ""},
+      {"NUL first", std::string("\0MON", 4), ""},
+      {"carriage return first", "\r", ""},
+      {"blanks before the end stay", "MON  \r", "MON  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case: " + std::string(c.name));
+    const CommandTail tail = NormaliseTail(c.raw);
+    EXPECT_EQ(tail.text, c.text);
+    EXPECT_EQ(tail.asTyped.size(), tail.text.size());
+  }
+}
+
+TEST(NormaliseTail, OnlyAToZAreUpperCasedInTheTextAndNothingInTheTwin) {
+  for (int byte = 0x01; byte <= 0xFF; ++byte) {
+    if (byte == '\r') continue;
+    const char typed = static_cast<char>(byte);
+    const CommandTail tail = NormaliseTail(std::string{'X', typed});
+    const char upper = byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 0x20) : typed;
+    EXPECT_EQ(tail.text, std::string({'X', upper})) << "case: byte " << byte;
+    EXPECT_EQ(tail.asTyped, std::string({'X', typed})) << "case: byte " << byte;
+  }
+}
+
+TEST(NormaliseTail, TwinHoldsTheTypedBytesAtTheSamePositions) {
+  const CommandTail tail = NormaliseTail("  mOn BaCk\tUp.Sh  ");
+  EXPECT_EQ(tail.text, "MON BACK\tUP.SH  ");
+  EXPECT_EQ(tail.asTyped, "mOn BaCk\tUp.Sh  ");
+}
+
+TEST(FormatSystemDate, MonthDayYearInTenCharacters) {
+  struct Case {
+    int year;
+    int month;
+    int day;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1996, 3, 5, "03-05-1996"},   {1980, 1, 1, "01-01-1980"},    {1999, 12, 31, "12-31-1999"},
+      {2000, 1, 1, "01-01-2000"},   {2000, 2, 29, "02-29-2000"},   {2099, 12, 31, "12-31-2099"},
+      {2100, 3, 1, "03-01-2100"},   {987, 6, 7, "06-07-0987"},     {1, 1, 1, "01-01-0001"},
+      {9999, 12, 31, "12-31-9999"}, {0, 5, 5, "05-05-0001"},       {-44, 3, 15, "03-15-0001"},
+      {10000, 5, 5, "05-05-9999"},  {275760, 9, 13, "09-13-9999"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatSystemDate(c.year, c.month, c.day), c.text) << "case: year " << c.year;
+  }
+}
+
+TEST(ReadSystemDate, HasTheTenCharacterForm) {
+  const std::string date = ReadSystemDate();
+  ASSERT_EQ(date.size(), 10u) << date;
+  for (size_t i = 0; i < date.size(); ++i) {
+    if (i == 2 || i == 5) {
+      EXPECT_EQ(date[i], '-') << date;
+    } else {
+      EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(date[i]))) << date;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quelb

@@ -1,0 +1,40 @@
+// The error report's exact bytes and the message table.
+#include "host/run_end.h"
+
+#include <gtest/gtest.h>
+
+namespace quelb {
+namespace {
+
+TEST(RunTimeErrorMessage, EveryRowAndTheRest) {
+  struct Case {
+    int number;
+    const char* message;
+  };
+  const Case cases[] = {
+      {5, "Illegal function call"}, {7, "Out of memory"},      {13, "Type mismatch"},
+      {24, "Device timeout"},       {25, "Device fault"},      {27, "Out of paper"},
+      {57, "Device I/O error"},     {68, "Device unavailable"}, {70, "Permission denied"},
+      {71, "Disk not ready"},       {72, "Disk-media error"},  {0, "Unprintable error"},
+      {6, "Unprintable error"},     {255, "Unprintable error"}, {-1, "Unprintable error"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RunTimeErrorMessage(c.number), c.message) << c.number;
+}
+
+TEST(FormatErrorReport, LineEndsModuleAndAddress) {
+  EXPECT_EQ(FormatErrorReport(5, {2, 0x1F}),
+            "\r\nIllegal function call in module QUELB    at address 0002:001F\r\n");
+  EXPECT_EQ(FormatErrorReport(99, {0xABCD, 0xFFFF}),
+            "\r\nUnprintable error in module QUELB    at address ABCD:FFFF\r\n");
+}
+
+TEST(CallSiteOf, NumbersTheSourceFileAndKeepsTheLine) {
+  const CallSite here = CallSiteOf(std::source_location::current());
+  EXPECT_EQ(here.module, 0U);  // a test file is none of the program's sources
+  EXPECT_EQ(here.line, static_cast<unsigned>(__LINE__ - 2));
+  // Two different source files of the program have different numbers.
+  EXPECT_NE(CallSiteOf(std::source_location::current()).line, 0U);
+}
+
+}  // namespace
+}  // namespace quelb

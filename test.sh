@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds quelb and runs every test: the unit and end-to-end suites once in a normal build and
+# once under AddressSanitizer and UndefinedBehaviorSanitizer. Installs what it needs with
+# apt-get when run as root; otherwise says what to install.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(cmake make g++ libncurses-dev libgtest-dev libgmock-dev libvterm-dev faketime tzdata)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$package")
+done
+if ((${#missing[@]} > 0)); then
+  if [[ $(id -u) -eq 0 ]]; then
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "The tests need these Debian packages: sudo apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+jobs=$(nproc)
+run_suite() {
+  local dir=$1
+  shift
+  echo "== $dir: $*"
+  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUELB_SANITIZE=ON
+echo "== all tests passed"

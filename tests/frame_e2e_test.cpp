@@ -1,0 +1,277 @@
+// The program's frame, run for real: the banner, the closing notice, the console on a
+// terminal and on a redirected stream, run-time errors with and without the key prompt, and
+// terminals that are odd or absent.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "e2e_support.h"
+#include "harness.h"
+
+namespace {
+
+using harness::RedirectedRun;
+using harness::RunOnTerminal;
+using harness::RunRedirected;
+using harness::TerminalRun;
+
+TEST(Frame, NormalRunOnAUsualTerminal) {
+  TerminalRun run;
+  run.args = {"TUE", "x"};  // 2027-02-15 is a Monday
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.Text(), e2e::Lines({
+                               "Quelb version 1.4",
+                               "",
+                               "This is Monday",
+                               "Today is not TUE. Event x will not be ran.",
+                           }) + "\n" + e2e::NoticeLines() +
+                               std::string(25 - 20, '\n'));
+  // Colours by line: banner white, the run's lines green, then the notice's four groups.
+  const struct {
+    int line;
+    int colour;
+  } colours[] = {{1, 15}, {3, 2}, {4, 2}, {6, 4}, {7, 4}, {8, 4}, {10, 6}, {11, 6},
+                 {12, 6}, {14, 7}, {15, 7}, {16, 7}, {18, 15}, {19, 15}, {20, 15}};
+  for (const auto& [line, colour] : colours) {
+    EXPECT_EQ(e2e::PcColour(result.At(line, 1)), colour) << "line " << line;
+    EXPECT_EQ(result.At(line, 1).bg, 0) << "line " << line;
+  }
+  EXPECT_EQ(result.Line(25), "");
+  EXPECT_TRUE(result.cursorVisible);
+  EXPECT_EQ(result.cursorRow, 21);
+  EXPECT_EQ(result.cursorCol, 1);
+  EXPECT_EQ(result.scrollTop, 1);
+  EXPECT_EQ(result.scrollBottom, 0);
+  // The shell's later output is not coloured.
+  EXPECT_TRUE(result.bytes.ends_with("\033(B\033[m") || result.bytes.ends_with("\033[m") ||
+              result.bytes.find("\033(B\033[m", result.bytes.rfind("baud")) != std::string::npos);
+}
+
+TEST(Frame, FortyColumnsWrapAsTheFitRulesSay) {
+  TerminalRun run;
+  run.cols = 40;
+  run.rows = 30;
+  run.args = {"TUE", "x"};
+  const auto result = RunOnTerminal(run);
+  EXPECT_EQ(result.exitCode, 0);
+  // Each piece of the refusal line is fitted on its own: " will not be ran." does not fit
+  // behind column 25 and starts the next line. Longer lines wrap at 40.
+  EXPECT_EQ(result.Line(4), "Today is not TUE. Event x");
+  EXPECT_EQ(result.Line(5), " will not be ran.");
+  EXPECT_EQ(result.Line(6), "");
+  EXPECT_EQ(result.Line(7), "QUELB is a product of Bramblecote Softwa");
+  EXPECT_EQ(result.Line(8), "re. All rights reserved.");
+  EXPECT_EQ(result.Line(22), "Call the Bramblecote bulletin-board syst");
+  EXPECT_EQ(result.Line(23), "em:");
+  EXPECT_EQ(result.Line(25), "   Line 2: 555-0144 at 28800 baud");
+  EXPECT_EQ(result.Line(30), "");
+  for (int line = 1; line <= 30; ++line) {
+    EXPECT_LE(result.Line(line).size(), 40U) << "line " << line;
+  }
+}
+
+TEST(Frame, RedirectedRunWritesExactBytes) {
+  RedirectedRun run;
+  run.args = {"TUE", "x"};
+  const auto result = RunRedirected(run);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.bytes, e2e::Crlf({"Quelb version 1.4", "", "This is Monday",
+                                     "Today is not TUE. Event x will not be ran.", ""}) +
+                              e2e::NoticeBytes());
+}
+
+TEST(Frame, ATallTerminalScrollsOnlyTheTextArea) {
+  // 12 lines: the 20 lines of the run scroll the text area; the bottom line stays blank.
+  TerminalRun run;
+  run.rows = 12;
+  run.args = {"TUE", "x"};
+  const auto result = RunOnTerminal(run);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.Line(12), "");
+  EXPECT_EQ(result.Line(10), "   Line 2: 555-0144 at 28800 baud");
+  EXPECT_EQ(result.Line(11), "");
+  EXPECT_EQ(result.cursorRow, 11);
+}
+
+TEST(RunTimeError, KeyPromptOnATerminal) {
+  TerminalRun run;
+  run.binary = QUELB_ERROR_PATH_BINARY;
+  run.args = {"5"};
+  run.actions = {{.waitFor = "Hit any key", .delayMs = 200, .keys = "\033[A"}};
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_EQ(result.Line(1), "Quelb version 1.4");
+  EXPECT_EQ(result.Line(2), "");
+  EXPECT_EQ(result.Line(3), "");
+  EXPECT_TRUE(e2e::IsReport(result.Line(4), "Illegal function call")) << result.Line(4);
+  EXPECT_EQ(result.Line(5), "");
+  EXPECT_EQ(result.Line(6), "Hit any key to return to system");
+  EXPECT_EQ(result.cursorRow, 7);
+  EXPECT_EQ(result.cursorCol, 1);
+  EXPECT_TRUE(result.cursorVisible);
+  EXPECT_TRUE(result.echoOn);
+  EXPECT_TRUE(result.canonicalOn);
+}
+
+TEST(RunTimeError, AKeyTypedBeforeThePromptIsThrownAway) {
+  TerminalRun run;
+  run.binary = QUELB_ERROR_PATH_BINARY;
+  run.args = {"5"};
+  run.timeoutMs = 2500;
+  run.actions = {{.keys = "x"}};  // typed at once, long before the prompt
+  const auto result = RunOnTerminal(run);
+  EXPECT_TRUE(result.timedOut) << "the early key answered the prompt";
+  // The terminal itself may echo the early key; the prompt is there all the same.
+  EXPECT_TRUE(result.Line(6).starts_with("Hit any key to return to system")) << result.Line(6);
+}
+
+TEST(RunTimeError, NoPromptWhenInputOrOutputIsRedirected) {
+  TerminalRun onTerminal;
+  onTerminal.binary = QUELB_ERROR_PATH_BINARY;
+  onTerminal.args = {"13"};
+  onTerminal.stdinIsTerminal = false;
+  const auto shown = RunOnTerminal(onTerminal);
+  ASSERT_FALSE(shown.timedOut);
+  EXPECT_EQ(shown.exitCode, 13);
+  EXPECT_TRUE(e2e::IsReport(shown.Line(4), "Type mismatch")) << shown.Line(4);
+  EXPECT_EQ(shown.Text().find("Hit any key"), std::string::npos);
+
+  RedirectedRun redirected;
+  redirected.binary = QUELB_ERROR_PATH_BINARY;
+  redirected.args = {"99"};
+  redirected.stdinIsTerminal = true;
+  const auto written = RunRedirected(redirected);
+  ASSERT_FALSE(written.timedOut);
+  EXPECT_EQ(written.exitCode, 99);
+  const std::string start = "Quelb version 1.4\r\n\r\n\r\n";
+  ASSERT_TRUE(written.bytes.starts_with(start)) << written.bytes;
+  ASSERT_TRUE(written.bytes.ends_with("\r\n")) << written.bytes;
+  EXPECT_TRUE(e2e::IsReport(written.bytes.substr(start.size(), written.bytes.size() - start.size() - 2),
+                            "Unprintable error"))
+      << written.bytes;
+}
+
+TEST(RunTimeError, AColourOutsideTheRangeIsAnIllegalFunctionCall) {
+  for (const char* colour : {"-1", "32", "300"}) {
+    RedirectedRun run;
+    run.binary = QUELB_ERROR_PATH_BINARY;
+    run.args = {"colour", colour};
+    const auto result = RunRedirected(run);
+    EXPECT_EQ(result.exitCode, 5) << colour;
+    EXPECT_NE(result.bytes.find("Illegal function call"), std::string::npos) << colour;
+    EXPECT_EQ(result.bytes.find("coloured"), std::string::npos) << colour;
+  }
+}
+
+TEST(Console, BlinkingColoursBlink) {
+  TerminalRun run;
+  run.binary = QUELB_ERROR_PATH_BINARY;
+  run.args = {"colour", "27"};  // light cyan, blinking
+  const auto result = RunOnTerminal(run);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.Line(3), "coloured");
+  EXPECT_TRUE(result.At(3, 1).blink);
+  EXPECT_EQ(e2e::PcColour(result.At(3, 1)), 11);
+}
+
+TEST(Signals, ASignalAtTheKeyPromptLeavesTheTerminalRestored) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    TerminalRun run;
+    run.binary = QUELB_ERROR_PATH_BINARY;
+    run.args = {"5"};
+    run.actions = {{.waitFor = "Hit any key", .delayMs = 300, .signal = signal}};
+    const auto result = RunOnTerminal(run);
+    ASSERT_FALSE(result.timedOut) << signal;
+    EXPECT_EQ(result.termSignal, signal);
+    EXPECT_TRUE(result.echoOn) << signal;
+    EXPECT_TRUE(result.canonicalOn) << signal;
+    EXPECT_TRUE(result.cursorVisible) << signal;
+    EXPECT_EQ(result.scrollBottom, 0) << signal;
+  }
+}
+
+TEST(OddTerminals, EveryRunEndsCleanly) {
+  struct Case {
+    const char* name;
+    std::string term;
+    int rows;
+    int cols;
+    std::vector<std::string> env;
+  };
+  const Case cases[] = {
+      {"unknown TERM", "no-such-terminal", 25, 80, {}},
+      {"TERM unset", "xterm", 25, 80, {"TERM"}},
+      {"eight colours", "xterm", 25, 80, {}},
+      {"one column", "xterm-256color", 25, 1, {}},
+      {"one line", "xterm-256color", 1, 80, {}},
+      {"two lines", "xterm-256color", 2, 80, {}},
+      {"one cell", "xterm-256color", 1, 1, {}},
+  };
+  for (const Case& c : cases) {
+    TerminalRun run;
+    run.term = c.term;
+    run.rows = c.rows;
+    run.cols = c.cols;
+    run.env = c.env;
+    run.args = {"TUE", "x"};
+    const auto result = RunOnTerminal(run);
+    ASSERT_FALSE(result.timedOut) << c.name;
+    EXPECT_EQ(result.exitCode, 0) << c.name;
+    EXPECT_TRUE(result.cursorVisible) << c.name;
+    EXPECT_EQ(result.scrollBottom, 0) << c.name;
+    if (c.rows > 2) {
+      EXPECT_EQ(result.Line(c.rows), "") << c.name;
+    }
+  }
+}
+
+TEST(OddTerminals, EightColourTerminalsShowBrightColoursBold) {
+  TerminalRun run;
+  run.term = "xterm";
+  run.args = {"TUE", "x"};
+  const auto result = RunOnTerminal(run);
+  EXPECT_EQ(e2e::PcColour(result.At(1, 1)), 15);
+  EXPECT_TRUE(result.At(1, 1).bold);
+  EXPECT_FALSE(result.At(3, 1).bold);
+  EXPECT_EQ(e2e::PcColour(result.At(3, 1)), 2);
+}
+
+TEST(OddTerminals, DumbTerminalGetsPlainBytes) {
+  TerminalRun run;
+  run.term = "dumb";
+  run.args = {"TUE", "x"};
+  const auto result = RunOnTerminal(run);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.bytes.find('\033'), std::string::npos);
+  EXPECT_EQ(e2e::Normalised(result.bytes),
+            e2e::Crlf({"Quelb version 1.4", "", "This is Monday",
+                       "Today is not TUE. Event x will not be ran.", ""}) +
+                e2e::NoticeBytes());
+}
+
+TEST(OddTerminals, NoColourSendsNoColour) {
+  TerminalRun run;
+  run.env = {"NO_COLOR=1"};
+  run.args = {"TUE", "x"};
+  const auto result = RunOnTerminal(run);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.Line(1), "Quelb version 1.4");
+  EXPECT_EQ(result.At(1, 1).fg, -1);
+  EXPECT_EQ(result.At(6, 1).fg, -1);
+  EXPECT_FALSE(result.At(1, 1).bold);
+}
+
+TEST(OddTerminals, ClosedStandardOutput) {
+  RedirectedRun run;
+  run.closeStdout = true;
+  run.args = {"TUE", "x"};
+  const auto result = RunRedirected(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0);
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// The event launched for real: how the shell is found and started, what the child gets, the
+// 124-byte limit, start failures, and the terminal lent to the child and taken back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "harness.h"
+
+namespace {
+
+using harness::RedirectedRun;
+using harness::RunOnTerminal;
+using harness::RunRedirected;
+using harness::TerminalRun;
+
+const std::string kRunStart = e2e::Crlf({"Quelb version 1.4", "", "This is Monday"});
+
+class Launch : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = e2e::TemporaryDirectory(); }
+  void TearDown() override { e2e::RemoveDirectory(dir_); }
+
+  harness::RedirectedResult Run(const std::vector<std::string>& args,
+                                const std::vector<std::string>& env = {}) {
+    RedirectedRun run;
+    run.args = args;
+    run.env = env;
+    run.workdir = dir_;
+    return RunRedirected(run);
+  }
+
+  std::string dir_;
+};
+
+TEST_F(Launch, TheCommandReachesTheShellByteForByte) {
+  e2e::WriteExecutable(dir_ + "/shell", "#!/bin/sh\nfor a in \"$@\"; do printf '<%s>' \"$a\"; done > argv\n");
+  const std::string command = "  echo \"a  b\" 'c' > out | tr a-z A-Z;  ";
+  const auto result = Run({"mon", command}, {"SHELL=" + dir_ + "/shell"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(e2e::ReadFile(dir_ + "/argv"), "<-c><" + command + ">");
+}
+
+TEST_F(Launch, OnlyAnEntryNamedExactlyShellCounts) {
+  e2e::WriteExecutable(dir_ + "/shell", "#!/bin/sh\necho \"$0\" > which\n");
+  // The first SHELL= entry counts; SHELLX= and shell= do not.
+  const auto result =
+      Run({"MON", "x"}, {"SHELLX=/nonexistent", "shell=/nonexistent", "SHELL=" + dir_ + "/shell"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(e2e::ReadFile(dir_ + "/which"), dir_ + "/shell\n");
+  // Without SHELL the command runs through /bin/sh.
+  Run({"MON", "echo $0 > which"}, {"SHELL"});
+  EXPECT_EQ(e2e::ReadFile(dir_ + "/which"), "/bin/sh\n");
+}
+
+TEST_F(Launch, TheChildWritesBetweenTheEventLineAndTheNotice) {
+  const auto result = Run({"MON", "echo child; exit 3"});
+  EXPECT_EQ(result.exitCode, 0) << "the command's failure is not the run's";
+  EXPECT_EQ(result.bytes, kRunStart + "EXECUTING EVENT echo child; exit 3\r\nchild\n\r\n" +
+                              e2e::NoticeBytes());
+}
+
+TEST_F(Launch, UnstartableShellsAreIllegalFunctionCalls) {
+  e2e::WriteFile(dir_ + "/not-executable", "#!/bin/sh\n");
+  struct Case {
+    const char* name;
+    std::string shell;
+  };
+  const Case cases[] = {
+      {"missing file", "SHELL=" + dir_ + "/no-such-shell"},
+      {"a directory", "SHELL=" + dir_},
+      {"not executable", "SHELL=" + dir_ + "/not-executable"},
+      {"empty value", "SHELL="},
+      {"value with a trailing blank", "SHELL=/bin/sh "},
+  };
+  for (const Case& c : cases) {
+    const auto result = Run({"MON", "touch ran"}, {c.shell});
+    EXPECT_EQ(result.exitCode, 5) << c.name;
+    const std::string start = kRunStart + "EXECUTING EVENT touch ran\r\n\r\n";
+    ASSERT_TRUE(result.bytes.starts_with(start)) << c.name << ": " << result.bytes;
+    const std::string report = result.bytes.substr(start.size());
+    EXPECT_TRUE(e2e::IsReport(report.substr(0, report.size() - 2), "Illegal function call"))
+        << c.name << ": " << report;
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/ran")) << c.name;
+  }
+}
+
+TEST_F(Launch, CommandsUpTo124BytesRun) {
+  const std::string command124 = "touch ran #" + std::string(124 - 11, 'x');
+  ASSERT_EQ(command124.size(), 124U);
+  auto result = Run({"MON", command124});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "/ran"));
+  e2e::RemoveFile(dir_ + "/ran");
+
+  const std::string command125 = command124 + "x";
+  result = Run({"MON", command125});
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_TRUE(result.bytes.starts_with(kRunStart + "EXECUTING EVENT \r\n" + command125 + "\r\n\r\n"))
+      << result.bytes;
+  EXPECT_NE(result.bytes.find("Illegal function call in module QUELB"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/ran"));
+}
+
+TEST_F(Launch, AClosedPipeDoesNotStopTheEvent) {
+  RedirectedRun run;
+  run.binary = "/bin/sh";
+  run.args = {"-c", std::string("'") + QUELB_BINARY + "' MON 'sleep 0.2; touch ran' | head -c1"};
+  run.workdir = dir_;
+  const auto result = RunRedirected(run);
+  EXPECT_EQ(result.bytes, "Q");
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "/ran"));
+}
+
+TEST_F(Launch, TheChildGetsNoOtherDescriptor) {
+  // The shell started by the program has the same descriptors as the same shell started
+  // directly (the shell keeps one of its own). The real clock: a faked one opens some too.
+  const std::string command = "ls /proc/$$/fd > fds; true";
+  RedirectedRun direct;
+  direct.binary = "/bin/sh";
+  direct.args = {"-c", command};
+  direct.date = "";
+  direct.workdir = dir_;
+  RunRedirected(direct);
+  const std::string expected = e2e::ReadFile(dir_ + "/fds");
+  ASSERT_TRUE(expected.starts_with("0\n1\n")) << expected;
+
+  RedirectedRun redirected = direct;
+  redirected.binary = QUELB_BINARY;
+  redirected.args = {"YYYYYYY", command};
+  EXPECT_EQ(RunRedirected(redirected).exitCode, 0);
+  EXPECT_EQ(e2e::ReadFile(dir_ + "/fds"), expected);
+
+  TerminalRun onTerminal;
+  onTerminal.args = {"YYYYYYY", command};
+  onTerminal.date = "";
+  onTerminal.workdir = dir_;
+  EXPECT_EQ(RunOnTerminal(onTerminal).exitCode, 0);
+  EXPECT_EQ(e2e::ReadFile(dir_ + "/fds"), expected);
+}
+
+TEST_F(Launch, TheChildGetsDefaultSignalsAndTheEnvironment) {
+  // The child is not started with SIGINT, SIGQUIT or SIGPIPE ignored, nor any signal
+  // blocked, and sees the program's environment.
+  const auto result =
+      Run({"MON", "grep -E '^(SigIgn|SigBlk)' /proc/$$/status > signals; echo $QUELB_X > env"},
+          {"QUELB_X=seen"});
+  EXPECT_EQ(result.exitCode, 0);
+  const std::string signals = e2e::ReadFile(dir_ + "/signals");
+  EXPECT_NE(signals.find("SigBlk:\t0000000000000000"), std::string::npos) << signals;
+  // SIGINT is bit 2, SIGQUIT bit 3, SIGPIPE bit 13.
+  const size_t ignored = signals.find("SigIgn:\t");
+  ASSERT_NE(ignored, std::string::npos);
+  const unsigned long mask = std::stoul(signals.substr(ignored + 8, 16), nullptr, 16);
+  EXPECT_EQ(mask & ((1UL << 1) | (1UL << 2) | (1UL << 12)), 0UL) << signals;
+  EXPECT_EQ(e2e::ReadFile(dir_ + "/env"), "seen\n");
+}
+
+TEST(LaunchOnTerminal, AChildFillingTheScreen) {
+  // The child's last line has no line end and stays on the bottom line; the program's next
+  // output begins on line 24 after one scroll of the text area.
+  TerminalRun run;
+  run.args = {"MON", "seq 1 29; printf 30"};
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.Line(25), "30");
+  EXPECT_EQ(result.Line(23), "   Line 2: 555-0144 at 28800 baud");
+  EXPECT_EQ(result.Line(24), "");
+  EXPECT_EQ(result.cursorRow, 24);
+  EXPECT_EQ(result.Line(9), "QUELB is a product of Bramblecote Software. All rights reserved.");
+  EXPECT_EQ(result.Line(7), "29");
+  EXPECT_EQ(result.Line(8), "");
+}
+
+TEST(LaunchOnTerminal, AChildPrintingThirtyLines) {
+  TerminalRun run;
+  run.args = {"MON", "seq 1 30"};
+  const auto result = RunOnTerminal(run);
+  EXPECT_EQ(result.exitCode, 0);
+  // The child left the cursor on the bottom line: one scroll, then the program's lines.
+  EXPECT_EQ(result.Line(25), "");
+  EXPECT_EQ(result.Line(7), "30");
+  EXPECT_EQ(result.Line(8), "");
+  EXPECT_EQ(result.Line(9), "QUELB is a product of Bramblecote Software. All rights reserved.");
+  EXPECT_EQ(result.cursorRow, 24);
+}
+
+TEST(LaunchOnTerminal, TheProgramGoesOnWhereTheChildLeftTheCursor) {
+  struct Case {
+    const char* name;
+    std::string command;
+    int noticeLine;
+  };
+  const Case cases[] = {
+      {"cursor moved up the screen", "printf '\\033[2;5H'", 3},
+      {"no line end at the end", "printf abc", 6},
+      {"colours and scroll region changed", "printf '\\033[34;47m\\033[3;8r\\033[5;1H'", 6},
+  };
+  for (const Case& c : cases) {
+    TerminalRun run;
+    run.args = {"MON", c.command};
+    const auto result = RunOnTerminal(run);
+    ASSERT_FALSE(result.timedOut) << c.name;
+    EXPECT_EQ(result.exitCode, 0) << c.name;
+    EXPECT_EQ(result.Line(c.noticeLine),
+              "QUELB is a product of Bramblecote Software. All rights reserved.")
+        << c.name;
+    EXPECT_EQ(e2e::PcColour(result.At(c.noticeLine, 1)), 4) << c.name;
+    EXPECT_EQ(result.At(c.noticeLine, 1).bg, 0) << c.name;
+    EXPECT_EQ(e2e::PcColour(result.At(c.noticeLine + 4, 6)), 6) << c.name;
+    EXPECT_EQ(result.scrollBottom, 0) << c.name;
+    EXPECT_TRUE(result.cursorVisible) << c.name;
+  }
+}
+
+TEST(LaunchOnTerminal, TheCursorIsShownWhileTheChildRuns) {
+  TerminalRun run;
+  run.args = {"MON", "printf 'rea''dy> '; read answer"};
+  run.actions = {{.waitFor = "ready>", .delayMs = 100, .keys = "yes\r"}};
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.Line(5), "ready> yes");
+  EXPECT_EQ(result.exitCode, 0);
+  // Before the child started, the cursor was shown and the scroll region taken off.
+  const size_t child = result.bytes.find("ready> ");
+  const std::string before = result.bytes.substr(0, child);
+  EXPECT_GT(before.rfind("\033[?25h"), before.rfind("\033[?25l"));
+  EXPECT_NE(before.rfind("\033[1;25r"), std::string::npos);
+}
+
+TEST(LaunchOnTerminal, AnEmptyCommandGivesTheUserAShell) {
+  TerminalRun run;
+  run.args = {"MON"};
+  run.env = {"PS1=inner$ "};
+  run.actions = {{.waitFor = "inner$", .delayMs = 100, .keys = "echo in-$((6*7))\r"},
+                 {.waitFor = "in-42", .delayMs = 100, .keys = "exit\r"}};
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.Line(4), "EXECUTING EVENT");
+  EXPECT_NE(result.Text().find("QUELB is a product"), std::string::npos);
+}
+
+TEST(LaunchOnTerminal, ATerminalThatNeverAnswersTheCursorQuery) {
+  TerminalRun run;
+  run.answerQueries = false;
+  run.timeoutMs = 5000;
+  run.args = {"MON", "echo child"};
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.Line(5), "child");
+  EXPECT_NE(result.Text().find("Line 2: 555-0144 at 28800 baud"), std::string::npos);
+  EXPECT_EQ(result.Line(25), "");
+  EXPECT_TRUE(result.cursorVisible);
+}
+
+}  // namespace
