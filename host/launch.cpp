@@ -40,7 +40,8 @@ bool PrepareChildSignals(posix_spawnattr_t& attributes) {
 // failed, 0 otherwise.
 int SpawnAndWait(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));  // NOLINT
+  for (const std::string& argument : arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));  // NOLINT
   argv.push_back(nullptr);
 
   posix_spawnattr_t attributes;

@@ -161,8 +161,7 @@ void PlaceClear(DisplayState& display, std::vector<DisplayStep>& steps) {
 
 void PlaceOnDisplay(DisplayState& display, std::string_view text, bool endLine, bool utf8,
                     std::vector<DisplayStep>& steps) {
-  if (NeedsLineEndFirst(display.position.column, display.geometry.width,
-                        MeasureText(text, utf8))) {
+  if (NeedsLineEndFirst(display.position.column, display.geometry.width, MeasureText(text, utf8))) {
     PlaceLineEnd(display, steps);
   }
   for (size_t at = 0; at < text.size();) {

@@ -44,8 +44,8 @@ enum class StepKind { kGlyph, kLineEnd, kBell, kClear };
 // 0x0B and 0x1C-0x1F) need no step: the next glyph's position, or the final one, carries them.
 struct DisplayStep {
   StepKind kind = StepKind::kGlyph;
-  Position at;       // kGlyph: its first cell; kLineEnd: the position after it
-  int fromLine = 0;  // kLineEnd: the line it was made on
+  Position at;           // kGlyph: its first cell; kLineEnd: the position after it
+  int fromLine = 0;      // kLineEnd: the line it was made on
   bool scrolls = false;  // kLineEnd: the text area scrolled up by one line
   Glyph glyph;           // kGlyph
 };
@@ -79,8 +79,7 @@ void PlaceOnDisplay(DisplayState& display, std::string_view text, bool endLine, 
 // The redirected stream's bytes for a printed text: the text unchanged but for CR and LF
 // (each CR LF) and NUL (dropped), after a CR LF when the text does not fit in the 80-column
 // line; `column` follows what was written.
-void PlaceOnStream(int& column, std::string_view text, bool endLine, bool utf8,
-                   std::string& bytes);
+void PlaceOnStream(int& column, std::string_view text, bool endLine, bool utf8, std::string& bytes);
 
 // The width the fit check uses for the redirected stream.
 inline constexpr int kStreamWidth = 80;

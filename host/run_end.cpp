@@ -41,9 +41,8 @@ constexpr std::string_view kModuleName = "QUELB   ";
 
 // The source files whose calls can raise a run-time error, numbered from 1 for the address.
 constexpr std::array<std::string_view, 8> kSourceFiles = {
-    "schedule/run.cpp",    "schedule/forms.cpp",    "schedule/verdict.cpp",
-    "schedule/weekday.cpp", "host/console.cpp",     "host/launch.cpp",
-    "host/run_end.cpp",     "host/environment.cpp",
+    "schedule/run.cpp", "schedule/forms.cpp", "schedule/verdict.cpp", "schedule/weekday.cpp",
+    "host/console.cpp", "host/launch.cpp",    "host/run_end.cpp",     "host/environment.cpp",
 };
 
 constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -117,8 +116,7 @@ CallSite CallSiteOf(const std::source_location& where) {
 
 std::string FormatErrorReport(int number, CallSite site) {
   char address[16];
-  std::snprintf(address, sizeof address, "%04X:%04X", site.module & 0xFFFFU,
-                site.line & 0xFFFFU);
+  std::snprintf(address, sizeof address, "%04X:%04X", site.module & 0xFFFFU, site.line & 0xFFFFU);
   std::string report = "\r\n";
   report += RunTimeErrorMessage(number);
   report += " in module ";

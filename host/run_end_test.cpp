@@ -12,10 +12,10 @@ TEST(RunTimeErrorMessage, EveryRowAndTheRest) {
     const char* message;
   };
   const Case cases[] = {
-      {5, "Illegal function call"}, {7, "Out of memory"},      {13, "Type mismatch"},
-      {24, "Device timeout"},       {25, "Device fault"},      {27, "Out of paper"},
+      {5, "Illegal function call"}, {7, "Out of memory"},       {13, "Type mismatch"},
+      {24, "Device timeout"},       {25, "Device fault"},       {27, "Out of paper"},
       {57, "Device I/O error"},     {68, "Device unavailable"}, {70, "Permission denied"},
-      {71, "Disk not ready"},       {72, "Disk-media error"},  {0, "Unprintable error"},
+      {71, "Disk not ready"},       {72, "Disk-media error"},   {0, "Unprintable error"},
       {6, "Unprintable error"},     {255, "Unprintable error"}, {-1, "Unprintable error"},
   };
   for (const Case& c : cases) EXPECT_EQ(RunTimeErrorMessage(c.number), c.message) << c.number;

@@ -55,7 +55,8 @@ constexpr TerminalSequences kStandardSequences = {
 
 const char* Capability(const char* name) {
   // terminfo's interface takes names as writable strings but never writes them.
-  const char* value = tigetstr(const_cast<char*>(name));  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+  const char* value =
+      tigetstr(const_cast<char*>(name));  // NOLINT(cppcoreguidelines-pro-type-const-cast)
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";  // NOLINT
   return value;
 }
@@ -85,10 +86,10 @@ TerminalSequences LookUpTerminal() {
   TerminalSequences terminal;
   terminal.cursorAddress = Capability("cup");
   terminal.addressable = *terminal.cursorAddress != '\0';
-  terminal.wrapsAtOnce = tigetflag(const_cast<char*>("am")) > 0 &&  // NOLINT
-                         tigetflag(const_cast<char*>("xenl")) <= 0;  // NOLINT
-  terminal.colours = tigetnum(const_cast<char*>("colors"));  // NOLINT
-  terminal.width = std::max(tigetnum(const_cast<char*>("cols")), 0);     // NOLINT
+  terminal.wrapsAtOnce = tigetflag(const_cast<char*>("am")) > 0 &&      // NOLINT
+                         tigetflag(const_cast<char*>("xenl")) <= 0;     // NOLINT
+  terminal.colours = tigetnum(const_cast<char*>("colors"));             // NOLINT
+  terminal.width = std::max(tigetnum(const_cast<char*>("cols")), 0);    // NOLINT
   terminal.height = std::max(tigetnum(const_cast<char*>("lines")), 0);  // NOLINT
   terminal.clear = Capability("clear");
   terminal.scrollRegion = Capability("csr");
@@ -136,8 +137,7 @@ void AppendMoveTo(std::string& out, const TerminalSequences& terminal, int line,
   AppendSequence(out, tiparm(terminal.cursorAddress, line - 1, column - 1));
 }
 
-void AppendScrollRegion(std::string& out, const TerminalSequences& terminal, int top,
-                        int bottom) {
+void AppendScrollRegion(std::string& out, const TerminalSequences& terminal, int top, int bottom) {
   AppendSequence(out, tiparm(terminal.scrollRegion, top - 1, bottom - 1));
 }
 

@@ -18,7 +18,7 @@ struct TerminalSequences {
   bool addressable = false;  // the cursor can be placed (cup)
   bool wrapsAtOnce = false;  // writing the last column moves the cursor on by itself
   int colours = 8;
-  int width = 0;   // the size terminfo gives, 0 when it gives none
+  int width = 0;  // the size terminfo gives, 0 when it gives none
   int height = 0;
   const char* clear = "";
   const char* cursorAddress = "";
@@ -49,8 +49,7 @@ void AppendSequence(std::string& out, const char* sequence);
 
 // Appends sequences with parameters; lines and columns count from 1.
 void AppendMoveTo(std::string& out, const TerminalSequences& terminal, int line, int column);
-void AppendScrollRegion(std::string& out, const TerminalSequences& terminal, int top,
-                        int bottom);
+void AppendScrollRegion(std::string& out, const TerminalSequences& terminal, int top, int bottom);
 void AppendColour(std::string& out, const char* sequence, int colour);
 
 // Hands bytes to the kernel, going on after partial writes and interruptions. Returns false

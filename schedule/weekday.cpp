@@ -7,8 +7,7 @@
 namespace quelb {
 namespace {
 
-constexpr std::array<int, 12> kMonthLengthTable = {31, 28, 31, 30, 31, 30,
-                                                   31, 31, 30, 31, 30, 31};
+constexpr std::array<int, 12> kMonthLengthTable = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr std::array<std::string_view, 7> kDayNameTable = {
     "Friday", "Saturday", "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday"};
 

@@ -27,13 +27,13 @@ TEST(Frame, NormalRunOnAUsualTerminal) {
                                "",
                                "This is Monday",
                                "Today is not TUE. Event x will not be ran.",
-                           }) + "\n" + e2e::NoticeLines() +
-                               std::string(25 - 20, '\n'));
+                           }) + "\n" +
+                               e2e::NoticeLines() + std::string(25 - 20, '\n'));
   // Colours by line: banner white, the run's lines green, then the notice's four groups.
   const struct {
     int line;
     int colour;
-  } colours[] = {{1, 15}, {3, 2}, {4, 2}, {6, 4}, {7, 4}, {8, 4}, {10, 6}, {11, 6},
+  } colours[] = {{1, 15}, {3, 2},  {4, 2},  {6, 4},  {7, 4},   {8, 4},   {10, 6}, {11, 6},
                  {12, 6}, {14, 7}, {15, 7}, {16, 7}, {18, 15}, {19, 15}, {20, 15}};
   for (const auto& [line, colour] : colours) {
     EXPECT_EQ(e2e::PcColour(result.At(line, 1)), colour) << "line " << line;
@@ -150,8 +150,9 @@ TEST(RunTimeError, NoPromptWhenInputOrOutputIsRedirected) {
   const std::string start = "Quelb version 1.4\r\n\r\n\r\n";
   ASSERT_TRUE(written.bytes.starts_with(start)) << written.bytes;
   ASSERT_TRUE(written.bytes.ends_with("\r\n")) << written.bytes;
-  EXPECT_TRUE(e2e::IsReport(written.bytes.substr(start.size(), written.bytes.size() - start.size() - 2),
-                            "Unprintable error"))
+  EXPECT_TRUE(
+      e2e::IsReport(written.bytes.substr(start.size(), written.bytes.size() - start.size() - 2),
+                    "Unprintable error"))
       << written.bytes;
 }
 
@@ -203,12 +204,9 @@ TEST(OddTerminals, EveryRunEndsCleanly) {
     std::vector<std::string> env;
   };
   const Case cases[] = {
-      {"unknown TERM", "no-such-terminal", 25, 80, {}},
-      {"TERM unset", "xterm", 25, 80, {"TERM"}},
-      {"eight colours", "xterm", 25, 80, {}},
-      {"one column", "xterm-256color", 25, 1, {}},
-      {"one line", "xterm-256color", 1, 80, {}},
-      {"two lines", "xterm-256color", 2, 80, {}},
+      {"unknown TERM", "no-such-terminal", 25, 80, {}}, {"TERM unset", "xterm", 25, 80, {"TERM"}},
+      {"eight colours", "xterm", 25, 80, {}},           {"one column", "xterm-256color", 25, 1, {}},
+      {"one line", "xterm-256color", 1, 80, {}},        {"two lines", "xterm-256color", 2, 80, {}},
       {"one cell", "xterm-256color", 1, 1, {}},
   };
   for (const Case& c : cases) {

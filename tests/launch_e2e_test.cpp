@@ -35,7 +35,8 @@ class Launch : public ::testing::Test {
 };
 
 TEST_F(Launch, TheCommandReachesTheShellByteForByte) {
-  e2e::WriteExecutable(dir_ + "/shell", "#!/bin/sh\nfor a in \"$@\"; do printf '<%s>' \"$a\"; done > argv\n");
+  e2e::WriteExecutable(dir_ + "/shell",
+                       "#!/bin/sh\nfor a in \"$@\"; do printf '<%s>' \"$a\"; done > argv\n");
   const std::string command = "  echo \"a  b\" 'c' > out | tr a-z A-Z;  ";
   const auto result = Run({"mon", command}, {"SHELL=" + dir_ + "/shell"});
   EXPECT_EQ(result.exitCode, 0);
@@ -57,8 +58,8 @@ TEST_F(Launch, OnlyAnEntryNamedExactlyShellCounts) {
 TEST_F(Launch, TheChildWritesBetweenTheEventLineAndTheNotice) {
   const auto result = Run({"MON", "echo child; exit 3"});
   EXPECT_EQ(result.exitCode, 0) << "the command's failure is not the run's";
-  EXPECT_EQ(result.bytes, kRunStart + "EXECUTING EVENT echo child; exit 3\r\nchild\n\r\n" +
-                              e2e::NoticeBytes());
+  EXPECT_EQ(result.bytes,
+            kRunStart + "EXECUTING EVENT echo child; exit 3\r\nchild\n\r\n" + e2e::NoticeBytes());
 }
 
 TEST_F(Launch, UnstartableShellsAreIllegalFunctionCalls) {
@@ -68,10 +69,8 @@ TEST_F(Launch, UnstartableShellsAreIllegalFunctionCalls) {
     std::string shell;
   };
   const Case cases[] = {
-      {"missing file", "SHELL=" + dir_ + "/no-such-shell"},
-      {"a directory", "SHELL=" + dir_},
-      {"not executable", "SHELL=" + dir_ + "/not-executable"},
-      {"empty value", "SHELL="},
+      {"missing file", "SHELL=" + dir_ + "/no-such-shell"},    {"a directory", "SHELL=" + dir_},
+      {"not executable", "SHELL=" + dir_ + "/not-executable"}, {"empty value", "SHELL="},
       {"value with a trailing blank", "SHELL=/bin/sh "},
   };
   for (const Case& c : cases) {
@@ -97,7 +96,8 @@ TEST_F(Launch, CommandsUpTo124BytesRun) {
   const std::string command125 = command124 + "x";
   result = Run({"MON", command125});
   EXPECT_EQ(result.exitCode, 5);
-  EXPECT_TRUE(result.bytes.starts_with(kRunStart + "EXECUTING EVENT \r\n" + command125 + "\r\n\r\n"))
+  EXPECT_TRUE(
+      result.bytes.starts_with(kRunStart + "EXECUTING EVENT \r\n" + command125 + "\r\n\r\n"))
       << result.bytes;
   EXPECT_NE(result.bytes.find("Illegal function call in module QUELB"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/ran"));

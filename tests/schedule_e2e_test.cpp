@@ -22,9 +22,9 @@ TEST(WeekdayLine, NamesTheFakedDay) {
     const char* date;
     const char* name;
   };
-  const Case cases[] = {{"2027-02-15", "Monday"},    {"2000-02-29", "Tuesday"},
-                        {"1999-12-31", "Friday"},    {"2100-03-01", "Monday"},
-                        {"1970-01-01", "Thursday"},  {"2027-02-20", "Saturday"}};
+  const Case cases[] = {{"2027-02-15", "Monday"},   {"2000-02-29", "Tuesday"},
+                        {"1999-12-31", "Friday"},   {"2100-03-01", "Monday"},
+                        {"1970-01-01", "Thursday"}, {"2027-02-20", "Saturday"}};
   for (const Case& c : cases) {
     RedirectedRun redirected;
     redirected.date = c.date;
@@ -141,7 +141,8 @@ TEST_F(Verdicts, OnAMondayThatIsThe15th) {
        ""},
       {{"=5", "BACKUP"}, {"This is not day 5  of the month."}, ""},
       {{"MON", "echo", "Hi"}, {"EXECUTING EVENT echo Hi"}, "2:[-c][echo Hi]\n"},
-      {{"mon", "./Backup.sh", "--Full"}, {"EXECUTING EVENT ./Backup.sh --Full"},
+      {{"mon", "./Backup.sh", "--Full"},
+       {"EXECUTING EVENT ./Backup.sh --Full"},
        "2:[-c][./Backup.sh --Full]\n"},
       {{"nynnnnn", "Make", "it"}, {"EXECUTING EVENT  Make it"}, "2:[-c][ Make it]\n"},
       {{"Tue", "MixedCase"}, {"Today is not TUE. Event MixedCase will not be ran."}, ""},
@@ -153,8 +154,7 @@ TEST_F(Verdicts, OnAMondayThatIsThe15th) {
     const std::string name = c.args.empty() ? "(empty tail)" : e2e::Lines(c.args);
     const auto result = Run(c.args);
     EXPECT_EQ(result.exitCode, 0) << name;
-    EXPECT_EQ(result.bytes, kRunStart + e2e::Crlf(c.printed) + "\r\n" + e2e::NoticeBytes())
-        << name;
+    EXPECT_EQ(result.bytes, kRunStart + e2e::Crlf(c.printed) + "\r\n" + e2e::NoticeBytes()) << name;
     EXPECT_EQ(Launched(), c.launched) << name;
   }
 }
