@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake make g++ libncurses-dev libgtest-dev libgmock-dev libvterm-dev faketime tzdata)
+packages=(cmake make g++ libncurses-dev libgtest-dev libgmock-dev libvterm-dev faketime tzdata
+  clang-format clang-tidy)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -32,5 +33,12 @@ run_suite() {
 }
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+echo "== static checks: clang-format and clang-tidy"
+mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find host schedule tests fuzz -name '*.cpp' -o -name '*.h')
+clang-format --dry-run -Werror "${sources[@]}"
+mapfile -t units < <(printf '%s\n' "${sources[@]}" | grep '\.cpp$' | grep -v '^fuzz/')
+printf '%s\n' "${units[@]}" | xargs -P "$jobs" -n 1 clang-tidy -p build --quiet 2>/dev/null
+
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUELB_SANITIZE=ON
 echo "== all tests passed"

@@ -292,8 +292,8 @@ void ClearScreen() {
   Send(out);
 }
 
-void SetForeground(int colour, std::source_location where) {
-  if (colour < 0 || colour > 31) RunTimeError(kIllegalFunctionCall, where);
+void SetForeground(int colour, const char* file, unsigned line) {
+  if (colour < 0 || colour > 31) RunTimeError(kIllegalFunctionCall, file, line);
   console.foreground = colour;
 }
 

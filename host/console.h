@@ -3,7 +3,6 @@
 // as plain bytes with CR LF line ends. Both routes follow the rules of host/placing.h.
 #pragma once
 
-#include <source_location>
 #include <string_view>
 
 namespace quelb {
@@ -18,8 +17,9 @@ bool InputIsConsole();
 void ClearScreen();
 
 // Colours 0-15 are the PC text colours, 16-31 the same blinking. Any other value is an
-// illegal function call, and the colour stays as it was.
-void SetForeground(int colour, std::source_location where = std::source_location::current());
+// illegal function call, and the colour stays as it was; the report names the caller.
+void SetForeground(int colour, const char* file = __builtin_FILE(),
+                   unsigned line = __builtin_LINE());
 
 // Prints a text; the position stays behind its last character.
 void PrintText(std::string_view text);

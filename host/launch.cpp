@@ -3,6 +3,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -10,8 +11,6 @@
 
 #include "host/console.h"
 #include "host/run_end.h"
-
-extern char** environ;
 
 namespace quelb {
 namespace {

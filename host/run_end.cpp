@@ -93,8 +93,8 @@ void StartRun() {
 
 void EndRun() { EndProcess(0); }
 
-void RunTimeError(int number, std::source_location where) {
-  WriteReport(FormatErrorReport(number, CallSiteOf(where)));
+void RunTimeError(int number, const char* file, unsigned line) {
+  WriteReport(FormatErrorReport(number, CallSiteOf(file, line)));
   if (InputIsConsole() && OutputIsConsole()) AskForKey();
   EndProcess(number);
 }
@@ -106,12 +106,11 @@ std::string_view RunTimeErrorMessage(int number) {
   return "Unprintable error";
 }
 
-CallSite CallSiteOf(const std::source_location& where) {
-  const std::string_view file = where.file_name();
+CallSite CallSiteOf(std::string_view file, unsigned line) {
   for (size_t i = 0; i < kSourceFiles.size(); ++i) {
-    if (file.ends_with(kSourceFiles[i])) return {static_cast<unsigned>(i + 1), where.line()};
+    if (file.ends_with(kSourceFiles[i])) return {static_cast<unsigned>(i + 1), line};
   }
-  return {0, where.line()};
+  return {0, line};
 }
 
 std::string FormatErrorReport(int number, CallSite site) {

@@ -2,7 +2,6 @@
 // key prompt and exit status are fixed here; and the start-up that prepares the host.
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -29,14 +28,16 @@ void StartRun();
 
 // A fatal run-time error: the report, the key prompt when both standard input and standard
 // output are the terminal, the terminal handed back, and the error number as exit status.
-[[noreturn]] void RunTimeError(int number,
-                               std::source_location where = std::source_location::current());
+// The default arguments are the caller's source file and line, which the report's address
+// shows.
+[[noreturn]] void RunTimeError(int number, const char* file = __builtin_FILE(),
+                               unsigned line = __builtin_LINE());
 
 // The message of an error number, "Unprintable error" for a number without one.
 std::string_view RunTimeErrorMessage(int number);
 
-// The call site of a source location: the source file's number and the line.
-CallSite CallSiteOf(const std::source_location& where);
+// The call site of a source file and line: the file's number and the line.
+CallSite CallSiteOf(std::string_view file, unsigned line);
 
 // The report's bytes: CR LF, message, module, address, CR LF.
 std::string FormatErrorReport(int number, CallSite site);

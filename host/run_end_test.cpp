@@ -29,11 +29,24 @@ TEST(FormatErrorReport, LineEndsModuleAndAddress) {
 }
 
 TEST(CallSiteOf, NumbersTheSourceFileAndKeepsTheLine) {
-  const CallSite here = CallSiteOf(std::source_location::current());
-  EXPECT_EQ(here.module, 0U);  // a test file is none of the program's sources
-  EXPECT_EQ(here.line, static_cast<unsigned>(__LINE__ - 2));
-  // Two different source files of the program have different numbers.
-  EXPECT_NE(CallSiteOf(std::source_location::current()).line, 0U);
+  struct Case {
+    const char* file;
+    unsigned module;
+  };
+  const Case cases[] = {
+      {"/src/quelb/schedule/run.cpp", 1},
+      {"schedule/forms.cpp", 2},
+      {"../schedule/verdict.cpp", 3},
+      {"/x/host/console.cpp", 5},
+      {"/x/host/launch.cpp", 6},
+      {"/x/tests/error_path_main.cpp", 0},
+      {"/x/other/run.cpp", 0},
+  };
+  for (const Case& c : cases) {
+    const CallSite site = CallSiteOf(c.file, 42);
+    EXPECT_EQ(site.module, c.module) << c.file;
+    EXPECT_EQ(site.line, 42U) << c.file;
+  }
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ TEST(JudgeRequest, TailsJudgedOnMondayThe15th) {
     VerdictKind kind;
     std::string requestedDay;
     std::string eventCommand;
-    std::string monthDayField = "";
-    std::string tail = "";
+    std::string monthDayField;
+    std::string tail;
   };
   const std::string marker(kOutOfRangeMarker);
   const Case cases[] = {

@@ -12,10 +12,12 @@
 
 namespace harness {
 
-// One cell of the emulated screen after the run.
 // A direct (24-bit) colour is reported as the lowest palette index with exactly that RGB
 // value, or kDirectColour when no palette entry matches.
 inline constexpr int kDirectColour = -2;
+
+// One cell of the emulated screen after the run. The colours are those set, whether or not
+// reverse video swaps them on the screen.
 struct Cell {
   std::string text;  // the glyph as UTF-8, " " for an empty cell, "" for the right half of a
                      // double-width glyph
@@ -41,9 +43,12 @@ struct Action {
 struct Launch {
   std::vector<std::string> args;  // argv[1..]
   // Environment changes over the base environment (PATH, TERM, LANG=C.UTF-8, TZ=UTC,
-  // SHELL=/bin/sh and the faketime variables): "NAME=value" sets, "NAME" alone removes.
+  // SHELL=/bin/sh, HOME and the sanitizer options from the harness, and the faketime
+  // variables): "NAME=value" sets, "NAME" alone removes.
   std::vector<std::string> env;
-  std::string date = "2027-02-15";  // today, local date YYYY-MM-DD; empty: the real clock
+  // Today, local date YYYY-MM-DD; empty: the real clock. Every process, the program's children
+  // too, starts at 12:00:00 of that day, and its clock runs on from there.
+  std::string date = "2027-02-15";
   std::string binary = QUELB_BINARY;
   std::string workdir;  // empty: the harness's own working directory
   int timeoutMs = 15000;
@@ -60,14 +65,19 @@ struct TerminalRun : Launch {
 
 struct RedirectedRun : Launch {
   bool stdinIsTerminal = false;  // true: standard input is a pseudo-terminal, else /dev/null
-  bool closeStdout = false;      // true: the program starts with fd 1 closed
-  std::vector<Action> actions;   // waitFor is matched against the bytes written so far
+  // true: the program starts with fd 1 closed. With a faked date, fd 1 is instead open
+  // read-only on /dev/null (writes fail with EBADF all the same), since the date-faking library
+  // would otherwise take the free descriptor for a file of its own.
+  bool closeStdout = false;
+  std::vector<Action> actions;  // waitFor is matched against the bytes written so far
 };
 
 struct TerminalResult {
-  std::vector<std::vector<Cell>> screen;  // [row][column], both from 0
-  int cursorRow = 0;                      // 1-based
-  int cursorCol = 0;                      // 1-based
+  // What the terminal shows at the end, [row][column], both from 0: the main screen again when
+  // the program has left the alternate one.
+  std::vector<std::vector<Cell>> screen;
+  int cursorRow = 0;  // 1-based
+  int cursorCol = 0;  // 1-based
   bool cursorVisible = true;
   int exitCode = -1;   // -1 when the program ended by a signal or timed out
   int termSignal = 0;  // the signal that ended it, 0 if none

@@ -97,6 +97,21 @@ TEST(HarnessScreen, CursorPositionAndVisibilityAtTheEnd) {
   }
 }
 
+TEST(HarnessScreen, AlternateScreenIsKeptApart) {
+  struct Case {
+    const char* script;
+    const char* firstLine;
+  };
+  const Case cases[] = {
+      {R"(printf 'main\033[?1049h\033[Halt')", "alt"},
+      {R"(printf 'main\033[?1049h\033[Halt\033[?1049l')", "main"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(RunOnTerminal(OnTerminal(c.script)).Line(1), c.firstLine);
+  }
+}
+
 TEST(HarnessScreen, ScrollRegionInForceAtTheEnd) {
   struct Case {
     const char* sequences;

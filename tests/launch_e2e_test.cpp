@@ -194,9 +194,9 @@ TEST(LaunchOnTerminal, TheProgramGoesOnWhereTheChildLeftTheCursor) {
     int noticeLine;
   };
   const Case cases[] = {
-      {"cursor moved up the screen", "printf '\\033[2;5H'", 3},
+      {"cursor moved up the screen", R"(printf '\033[2;5H')", 3},
       {"no line end at the end", "printf abc", 6},
-      {"colours and scroll region changed", "printf '\\033[34;47m\\033[3;8r\\033[5;1H'", 6},
+      {"colours and scroll region changed", R"(printf '\033[34;47m\033[3;8r\033[5;1H')", 6},
   };
   for (const Case& c : cases) {
     TerminalRun run;
