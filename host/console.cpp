@@ -96,32 +96,41 @@ void Send(const std::string& bytes) {
   if (!WriteAll(STDOUT_FILENO, bytes) && !console.drawn) RunTimeError(kDeviceIoError);
 }
 
+// How the terminal shows a PC colour: the ANSI colour, bright through the colours 8-15 where
+// the terminal has 16, else through bold; 16-31 blink.
+struct Rendition {
+  int ansi = -1;
+  bool bold = false;
+  bool blink = false;
+};
+
+Rendition RenditionOf(int colour, int terminalColours) {
+  constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  const bool bright = colour % 16 >= 8;
+  const bool sixteen = terminalColours >= 16;
+  return {kAnsiOfPc[colour % 8] + (bright && sixteen ? 8 : 0), bright && !sixteen, colour >= 16};
+}
+
 // Gives the terminal the attribute of the current colour, unless it already has it. The
 // background is always black so that light text stays readable on any theme.
 void SyncAttributes(std::string& out) {
-  const int colour = console.foreground;
-  if (console.noColour || console.sentAttributes == colour) return;
+  if (console.noColour || console.sentAttributes == console.foreground) return;
   const TerminalSequences& terminal = console.terminal;
-  const int previous = console.sentAttributes;
-  const bool sixteen = terminal.colours >= 16;
-  const bool bright = colour % 16 >= 8;
-  const bool bold = bright && !sixteen;
-  const bool blink = colour >= 16;
-  const bool wasBold = previous >= 0 && previous % 16 >= 8 && !sixteen;
-  const bool wasBlink = previous >= 16;
-  const bool reset = previous < 0 || (wasBold && !bold) || (wasBlink && !blink);
-  if (reset) AppendSequence(out, terminal.plain);
-  constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  const int ansi = kAnsiOfPc[colour % 8] + (bright && sixteen ? 8 : 0);
-  const int previousAnsi =
-      previous < 0 ? -1 : kAnsiOfPc[previous % 8] + (previous % 16 >= 8 && sixteen ? 8 : 0);
-  if (reset || ansi != previousAnsi) AppendColour(out, terminal.foreground, ansi);
-  if (reset) AppendColour(out, terminal.background, 0);
-  if (bold && (reset || !wasBold)) AppendSequence(out, terminal.bold);
-  if (blink && (reset || !wasBlink)) {
+  const Rendition wanted = RenditionOf(console.foreground, terminal.colours);
+  Rendition sent;
+  if (console.sentAttributes >= 0) sent = RenditionOf(console.sentAttributes, terminal.colours);
+  // Bold and blink are only switched off by resetting everything.
+  if (console.sentAttributes < 0 || (sent.bold && !wanted.bold) || (sent.blink && !wanted.blink)) {
+    AppendSequence(out, terminal.plain);
+    AppendColour(out, terminal.background, 0);
+    sent = Rendition{};
+  }
+  if (wanted.ansi != sent.ansi) AppendColour(out, terminal.foreground, wanted.ansi);
+  if (wanted.bold && !sent.bold) AppendSequence(out, terminal.bold);
+  if (wanted.blink && !sent.blink) {
     AppendSequence(out, *terminal.blink != '\0' ? terminal.blink : terminal.underline);
   }
-  console.sentAttributes = colour;
+  console.sentAttributes = console.foreground;
 }
 
 void SetCursorHidden(bool hidden, std::string& out) {

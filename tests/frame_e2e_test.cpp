@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "e2e_support.h"
 #include "harness.h"
@@ -48,6 +50,25 @@ TEST(Frame, NormalRunOnAUsualTerminal) {
   // The shell's later output is not coloured.
   EXPECT_TRUE(result.bytes.ends_with("\033(B\033[m") || result.bytes.ends_with("\033[m") ||
               result.bytes.find("\033(B\033[m", result.bytes.rfind("baud")) != std::string::npos);
+}
+
+TEST(Frame, AttributesAreSentOnlyWhenTheyChange) {
+  TerminalRun run;
+  run.args = {"TUE", "x"};
+  const auto result = RunOnTerminal(run);
+  std::vector<std::string> attributes;
+  const std::regex sgr("\033\\[[0-9;]*m");
+  for (auto it = std::sregex_iterator(result.bytes.begin(), result.bytes.end(), sgr);
+       it != std::sregex_iterator(); ++it) {
+    attributes.push_back(it->str().substr(1));
+  }
+  // Grey on black for the clearing, then white, green, red, brown, grey, white, and the reset
+  // at the end.
+  const std::vector<std::string> expected = {"[m",   "[40m", "[37m", "[97m", "[32m",
+                                             "[31m", "[33m", "[37m", "[97m", "[m"};
+  EXPECT_EQ(attributes, expected);
+  // The cursor is hidden before the first character is written.
+  EXPECT_LT(result.bytes.find("\033[?25l"), result.bytes.find("Quelb"));
 }
 
 TEST(Frame, FortyColumnsWrapAsTheFitRulesSay) {

@@ -221,6 +221,13 @@ TEST(HarnessActions, RedirectedRunWaitsForTheBytesAndTypesOnItsTerminal) {
   EXPECT_EQ(r.bytes, "ask\ngot hello\n");
 }
 
+TEST(HarnessActions, LineEditingErasesWholeUtf8Characters) {
+  TerminalRun run = OnTerminal("printf 'name? '; read x; echo \"[$x]\"");
+  run.actions = {{"name?", 0, "\xc3\xa9\x7fx\r", 0}};  // é, erase, x, Enter
+  const TerminalResult r = RunOnTerminal(run);
+  EXPECT_EQ(r.Line(2), "[x]");
+}
+
 TEST(HarnessActions, ActionsStillPendingWhenTheProgramEndsAreDropped) {
   TerminalRun run = OnTerminal("sleep 0.2; echo done");
   run.actions = {{"", 0, "", 0}, {"never shown", 0, "x", 0}};
