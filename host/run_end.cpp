@@ -47,10 +47,10 @@ constexpr std::array<std::string_view, 8> kSourceFiles = {
 
 constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// Puts the terminal back, then ends the program by the same signal.
+// Puts the terminal back, then ends the program by the same signal, whose handling the
+// handler's flags have already reset.
 void EndBySignal(int signal) {
   RestoreTerminal();
-  std::signal(signal, SIG_DFL);
   raise(signal);
 }
 
