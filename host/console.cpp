@@ -46,6 +46,9 @@ struct ConsoleState {
   TerminalCursor cursor;
   int sentAttributes = kUnknownAttributes;  // the colour the terminal was last given
   bool cursorHidden = false;
+  // Kept from one operation to the next so that printing a piece allocates nothing.
+  std::string out;
+  std::vector<DisplayStep> steps;
 };
 
 ConsoleState console;
@@ -90,6 +93,17 @@ bool TextIsUtf8(std::string_view text) {
 }
 
 int LastTextLine() { return console.display.geometry.height - 1; }
+
+// The bytes of one operation, handed to the kernel in one write.
+std::string& NewPiece() {
+  console.out.clear();
+  return console.out;
+}
+
+std::vector<DisplayStep>& NewSteps() {
+  console.steps.clear();
+  return console.steps;
+}
 
 void Send(const std::string& bytes) {
   if (bytes.empty()) return;
@@ -259,7 +273,7 @@ void StartDrawing() {
   console.display.geometry = {std::max(width, 1), std::max(height, 2)};
   console.regionSet = height >= 3 && *console.terminal.scrollRegion != '\0';
   PrepareRestoreBytes();
-  std::string out;
+  std::string& out = NewPiece();
   SetRegion(out);
   SetCursorHidden(true, out);
   Send(out);
@@ -267,13 +281,13 @@ void StartDrawing() {
 
 void Print(std::string_view text, bool endLine) {
   const bool utf8 = TextIsUtf8(text);
-  std::string out;
+  std::string& out = NewPiece();
   if (!console.drawn) {
     PlaceOnStream(console.streamColumn, text, endLine, utf8, out);
     Send(out);
     return;
   }
-  std::vector<DisplayStep> steps;
+  std::vector<DisplayStep>& steps = NewSteps();
   PlaceOnDisplay(console.display, text, endLine, utf8, steps);
   DrawSteps(steps, out);
   Send(out);
@@ -293,10 +307,10 @@ bool OutputIsConsole() { return console.outputIsConsole; }
 bool InputIsConsole() { return console.inputIsConsole; }
 
 void ClearScreen() {
-  std::vector<DisplayStep> steps;
+  std::vector<DisplayStep>& steps = NewSteps();
   PlaceClear(console.display, steps);
   if (!console.drawn) return;
-  std::string out;
+  std::string& out = NewPiece();
   DrawSteps(steps, out);
   Send(out);
 }
@@ -311,7 +325,7 @@ void PrintLine(std::string_view text) { Print(text, true); }
 
 void ReleaseConsole() {
   if (!console.drawn) return;
-  std::string out;
+  std::string& out = NewPiece();
   if (console.regionSet) AppendRegion(out, console.screenLines);
   MoveCursor(console.display.position, out);
   if (console.sentAttributes != kPlainAttributes) AppendSequence(out, console.terminal.plain);
@@ -322,7 +336,7 @@ void ReleaseConsole() {
 
 void ReclaimConsole() {
   if (!console.drawn) return;
-  std::string out;
+  std::string& out = NewPiece();
   const Geometry& geometry = console.display.geometry;
   const std::optional<Position> reported = QueryCursorPosition(console.terminal);
   Position& position = console.display.position;
@@ -342,7 +356,7 @@ void ReclaimConsole() {
   SetCursorHidden(true, out);
   SyncAttributes(out);
   if (position.line == geometry.height) {
-    std::vector<DisplayStep> steps;
+    std::vector<DisplayStep>& steps = NewSteps();
     PlaceLineEnd(console.display, steps);
     DrawSteps(steps, out);
   }
@@ -350,7 +364,7 @@ void ReclaimConsole() {
 }
 
 void WriteReport(std::string_view bytes) {
-  std::string out;
+  std::string out;  // its own: a report may be raised while a piece is being sent
   if (console.drawn) MoveCursor(console.display.position, out);
   out += bytes;
   WriteAll(STDOUT_FILENO, out);  // a failing report is not noticed

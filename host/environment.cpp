@@ -2,10 +2,19 @@
 #include "host/environment.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 
 namespace quelb {
+namespace {
+
+// Writes `value` as `count` decimal digits ending at `text[at + count - 1]`, with leading
+// zeros.
+void WriteDigits(std::string& text, size_t at, size_t count, int value) {
+  for (size_t i = count; i > 0; --i, value /= 10)
+    text[at + i - 1] = static_cast<char>('0' + value % 10);
+}
+
+}  // namespace
 
 CommandTail NormaliseTail(std::string_view raw) {
   const size_t start = std::min(raw.find_first_not_of(' '), raw.size());
@@ -36,9 +45,10 @@ std::string ReadSystemDate() {
 }
 
 std::string FormatSystemDate(int year, int month, int day) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", std::clamp(month, 1, 12),
-                std::clamp(day, 1, 31), std::clamp(year, 1, 9999));
+  std::string text = "00-00-0000";
+  WriteDigits(text, 0, 2, std::clamp(month, 1, 12));
+  WriteDigits(text, 3, 2, std::clamp(day, 1, 31));
+  WriteDigits(text, 6, 4, std::clamp(year, 1, 9999));
   return text;
 }
 

@@ -35,6 +35,13 @@ size_t DecodeUtf8(std::string_view text, size_t at, char32_t& character) {
   return length;
 }
 
+// The number of bytes from `at` on that are each a glyph of one cell, 0x20 to 0x7E.
+size_t PlainRunLength(std::string_view text, size_t at) {
+  size_t end = at;
+  while (end < text.size() && text[end] >= 0x20 && text[end] < 0x7F) ++end;
+  return end - at;
+}
+
 void PlaceGlyph(DisplayState& display, Glyph glyph, std::vector<DisplayStep>& steps) {
   const int width = display.geometry.width;
   if (glyph.cells > width) glyph = {glyph.bytes, 1, GlyphShape::kQuestionMark};
@@ -183,6 +190,13 @@ void PlaceOnStream(int& column, std::string_view text, bool endLine, bool utf8,
     column = 1;
   }
   for (size_t at = 0; at < text.size();) {
+    const size_t plain = PlainRunLength(text, at);
+    if (plain > 0) {
+      bytes.append(text, at, plain);
+      column += static_cast<int>(plain);
+      at += plain;
+      continue;
+    }
     const char byte = text[at];
     if (byte == '\0') {
       ++at;

@@ -54,8 +54,8 @@ void EndBySignal(int signal) {
   raise(signal);
 }
 
-// A signal that the caller ignored stays ignored, as a program started in the background
-// expects.
+// Only a terminal has anything to put back. A signal that the caller ignored stays ignored,
+// as a program started in the background expects.
 void CatchEndingSignals() {
   for (const int signal : kEndingSignals) {
     struct sigaction previous {};
@@ -67,7 +67,6 @@ void CatchEndingSignals() {
     action.sa_flags = SA_RESETHAND | SA_NODEFER;
     sigaction(signal, &action, nullptr);
   }
-  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe must not stop the event from running
 }
 
 void AskForKey() {
@@ -88,7 +87,8 @@ void AskForKey() {
 
 void StartRun() {
   StartConsole();
-  CatchEndingSignals();
+  if (OutputIsConsole()) CatchEndingSignals();
+  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe must not stop the event from running
 }
 
 void EndRun() { EndProcess(0); }

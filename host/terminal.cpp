@@ -1,10 +1,10 @@
 // The user's terminal: terminfo look-up, raw mode, the cursor query and the restore routine.
 #include "host/terminal.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -53,13 +53,46 @@ constexpr TerminalSequences kStandardSequences = {
     .cursorQuery = "\033[6n",
 };
 
+// terminfo's low-level interface. It is loaded only when output is a terminal, so that a
+// redirected run, the common case in scripts, does not pay for loading it.
+struct Terminfo {
+  int (*setupterm)(const char*, int, int*) = nullptr;
+  char* (*tigetstr)(const char*) = nullptr;
+  int (*tigetnum)(const char*) = nullptr;
+  int (*tigetflag)(const char*) = nullptr;
+  char* (*tiparm)(const char*, ...) = nullptr;
+};
+Terminfo terminfo;
+
+template <typename Function>
+bool Bind(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));  // NOLINT
+  return function != nullptr;
+}
+
+bool LoadTerminfo() {
+  for (const char* name : {"libtinfo.so.6", "libncursesw.so.6", "libncurses.so.6"}) {
+    void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) continue;
+    if (Bind(library, "setupterm", terminfo.setupterm) &&
+        Bind(library, "tigetstr", terminfo.tigetstr) &&
+        Bind(library, "tigetnum", terminfo.tigetnum) &&
+        Bind(library, "tigetflag", terminfo.tigetflag) &&
+        Bind(library, "tiparm", terminfo.tiparm)) {
+      return true;
+    }
+    dlclose(library);
+  }
+  return false;
+}
+
 const char* Capability(const char* name) {
-  // terminfo's interface takes names as writable strings but never writes them.
-  const char* value =
-      tigetstr(const_cast<char*>(name));  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+  const char* value = terminfo.tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";  // NOLINT
   return value;
 }
+
+int Number(const char* name) { return std::max(terminfo.tigetnum(name), 0); }
 
 int64_t MonotonicMilliseconds() {
   timespec now{};
@@ -78,19 +111,19 @@ ssize_t ReadWithin(int fd, char* buffer, size_t size, int milliseconds) {
 }  // namespace
 
 TerminalSequences LookUpTerminal() {
+  if (!LoadTerminfo()) return {};  // no terminfo at all: written like a redirected stream
   const char* name = getenv("TERM");
   int status = 0;
-  if (name == nullptr || *name == '\0' || setupterm(name, 1, &status) != 0) {
+  if (name == nullptr || *name == '\0' || terminfo.setupterm(name, 1, &status) != 0) {
     return kStandardSequences;
   }
   TerminalSequences terminal;
   terminal.cursorAddress = Capability("cup");
   terminal.addressable = *terminal.cursorAddress != '\0';
-  terminal.wrapsAtOnce = tigetflag(const_cast<char*>("am")) > 0 &&      // NOLINT
-                         tigetflag(const_cast<char*>("xenl")) <= 0;     // NOLINT
-  terminal.colours = tigetnum(const_cast<char*>("colors"));             // NOLINT
-  terminal.width = std::max(tigetnum(const_cast<char*>("cols")), 0);    // NOLINT
-  terminal.height = std::max(tigetnum(const_cast<char*>("lines")), 0);  // NOLINT
+  terminal.wrapsAtOnce = terminfo.tigetflag("am") > 0 && terminfo.tigetflag("xenl") <= 0;
+  terminal.colours = Number("colors");
+  terminal.width = Number("cols");
+  terminal.height = Number("lines");
   terminal.clear = Capability("clear");
   terminal.scrollRegion = Capability("csr");
   terminal.saveCursor = Capability("sc");
@@ -134,15 +167,15 @@ void AppendSequence(std::string& out, const char* sequence) {
 }
 
 void AppendMoveTo(std::string& out, const TerminalSequences& terminal, int line, int column) {
-  AppendSequence(out, tiparm(terminal.cursorAddress, line - 1, column - 1));
+  AppendSequence(out, terminfo.tiparm(terminal.cursorAddress, line - 1, column - 1));
 }
 
 void AppendScrollRegion(std::string& out, const TerminalSequences& terminal, int top, int bottom) {
-  AppendSequence(out, tiparm(terminal.scrollRegion, top - 1, bottom - 1));
+  AppendSequence(out, terminfo.tiparm(terminal.scrollRegion, top - 1, bottom - 1));
 }
 
 void AppendColour(std::string& out, const char* sequence, int colour) {
-  if (*sequence != '\0') AppendSequence(out, tiparm(sequence, colour));
+  if (*sequence != '\0') AppendSequence(out, terminfo.tiparm(sequence, colour));
 }
 
 bool WriteAll(int fd, std::string_view bytes) {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <cstdlib>
 
 #include "host/console.h"
 #include "host/launch.h"
@@ -52,7 +52,8 @@ struct NumberScan {
 constexpr int kExponentLimit = 1000;  // far beyond every finite double
 
 double ScaleByPowerOfTen(double mantissa, int exponent) {
-  const double scale = std::pow(10.0, std::abs(exponent));
+  double scale = 1;
+  for (int i = 0; i < std::abs(exponent); ++i) scale *= 10;
   return exponent >= 0 ? mantissa * scale : mantissa / scale;
 }
 

@@ -3,6 +3,7 @@
 // it left behind.
 #include "harness.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -540,16 +542,63 @@ void Loop::Run() {
   Reap(true);
 }
 
-// The date-faking library leaves a shared memory file and a semaphore named after the process
-// behind when the process is killed or replaces itself with exec.
-void RemoveFaketimeLeftovers(const Launch& run, pid_t pid) {
-  if (run.date.empty()) {
-    return;
+// The date-faking library gives each process a shared memory file and a semaphore named after
+// its pid, and leaves them behind when the process is killed or replaces itself by exec. Those
+// that appear during a run and whose process is gone are removed after it.
+class FaketimeLeftovers {
+ public:
+  explicit FaketimeLeftovers(const Launch& run) : active_(!run.date.empty()) {
+    if (active_) before_ = List();
   }
-  const std::string id = std::to_string(pid);
-  ::unlink(("/dev/shm/faketime_shm_" + id).c_str());
-  ::unlink(("/dev/shm/sem.faketime_sem_" + id).c_str());
-}
+  FaketimeLeftovers(const FaketimeLeftovers&) = delete;
+  FaketimeLeftovers& operator=(const FaketimeLeftovers&) = delete;
+  ~FaketimeLeftovers() {
+    if (!active_) {
+      return;
+    }
+    for (const std::string& id : List()) {
+      if (before_.contains(id) || ::kill(static_cast<pid_t>(std::stol(id)), 0) == 0 ||
+          errno != ESRCH) {
+        continue;
+      }
+      for (const std::string_view prefix : {kShmPrefix, kSemPrefix}) {
+        std::string path = kShmDir;
+        path += prefix;
+        path += id;
+        ::unlink(path.c_str());
+      }
+    }
+  }
+
+ private:
+  static constexpr const char* kShmDir = "/dev/shm/";
+  static constexpr std::string_view kShmPrefix = "faketime_shm_";
+  static constexpr std::string_view kSemPrefix = "sem.faketime_sem_";
+
+  static std::set<std::string> List() {
+    std::set<std::string> ids;
+    DIR* dir = ::opendir(kShmDir);
+    if (dir == nullptr) {
+      return ids;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      if (!name.starts_with(kShmPrefix)) {
+        continue;
+      }
+      const std::string_view id = name.substr(kShmPrefix.size());
+      if (!id.empty() && id.size() < 10 &&
+          std::ranges::all_of(id, [](char c) { return c >= '0' && c <= '9'; })) {
+        ids.emplace(id);
+      }
+    }
+    ::closedir(dir);
+    return ids;
+  }
+
+  bool active_;
+  std::set<std::string> before_;
+};
 
 void Finish(const Loop& loop, int& exitCode, int& termSignal) {
   if (WIFEXITED(loop.status) && !loop.timedOut) {
@@ -782,6 +831,7 @@ TerminalResult RunOnTerminal(const TerminalRun& run) {
     throw std::invalid_argument("harness: bad terminal size");
   }
   const std::vector<std::string> env = BuildEnvironment(run, run.term);
+  const FaketimeLeftovers leftovers(run);
   Pty pty = OpenPty(run.rows, run.cols);
   Fd devNull;
   if (!run.stdinIsTerminal) {
@@ -806,7 +856,6 @@ TerminalResult RunOnTerminal(const TerminalRun& run) {
   loop.SetShows(
       [&](const std::string& text) { return emulator.Text().find(text) != std::string::npos; });
   loop.Run();
-  RemoveFaketimeLeftovers(run, pid);
 
   Finish(loop, result.exitCode, result.termSignal);
   result.timedOut = loop.timedOut;
@@ -827,6 +876,7 @@ TerminalResult RunOnTerminal(const TerminalRun& run) {
 
 RedirectedResult RunRedirected(const RedirectedRun& run) {
   const std::vector<std::string> env = BuildEnvironment(run, "xterm-256color");
+  const FaketimeLeftovers leftovers(run);
   std::optional<Pty> pty;
   Fd devNull;
   if (run.stdinIsTerminal) {
@@ -874,7 +924,6 @@ RedirectedResult RunRedirected(const RedirectedRun& run) {
   loop.SetShows(
       [&](const std::string& text) { return result.bytes.find(text) != std::string::npos; });
   loop.Run();
-  RemoveFaketimeLeftovers(run, pid);
 
   Finish(loop, result.exitCode, result.termSignal);
   result.timedOut = loop.timedOut;

@@ -143,9 +143,9 @@ TEST_F(Launch, TheChildGetsNoOtherDescriptor) {
 TEST_F(Launch, TheChildGetsDefaultSignalsAndTheEnvironment) {
   // The child is not started with SIGINT, SIGQUIT or SIGPIPE ignored, nor any signal
   // blocked, and sees the program's environment.
-  const auto result =
-      Run({"MON", "grep -E '^(SigIgn|SigBlk)' /proc/$$/status > signals; echo $QUELB_X > env"},
-          {"QUELB_X=seen"});
+  const auto result = Run(
+      {"MON", "echo $QUELB_X > env; exec grep -E '^(SigIgn|SigBlk)' /proc/self/status > signals"},
+      {"QUELB_X=seen"});
   EXPECT_EQ(result.exitCode, 0);
   const std::string signals = e2e::ReadFile(dir_ + "/signals");
   EXPECT_NE(signals.find("SigBlk:\t0000000000000000"), std::string::npos) << signals;
