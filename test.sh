@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake make g++ libncurses-dev libgtest-dev libgmock-dev libvterm-dev faketime tzdata
-  clang-format clang-tidy)
+  clang-format clang-tidy dpkg-dev groff-base)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -33,6 +33,9 @@ run_suite() {
 }
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+echo "== install and package"
+bash tests/install_check.sh build
 
 echo "== static checks: clang-format and clang-tidy"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find host schedule tests fuzz -name '*.cpp' -o -name '*.h')

@@ -1,0 +1,61 @@
+// How the interpreter is found and what it is given.
+#include "host/launch.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "host/run_end.h"
+
+namespace quelb {
+namespace {
+
+TEST(FindInterpreterPath, TheFirstEntryNamedExactlyShell) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> environment;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"no entries", {}, "/bin/sh"},
+      {"no SHELL entry", {"HOME=/root", "PATH=/bin"}, "/bin/sh"},
+      {"small letters only", {"shell=/bin/zsh"}, "/bin/sh"},
+      {"a longer name", {"SHELLX=/bin/zsh", "SHELL_=/bin/ksh"}, "/bin/sh"},
+      {"the name later in an entry", {"MYSHELL=/bin/zsh"}, "/bin/sh"},
+      {"one entry", {"A=1", "SHELL=/bin/bash", "B=2"}, "/bin/bash"},
+      {"only the first of two counts", {"SHELL=/bin/dash", "SHELL=/bin/bash"}, "/bin/dash"},
+      {"untrimmed", {"SHELL= /bin/bash "}, " /bin/bash "},
+      {"an empty value", {"SHELL="}, ""},
+      {"an equals sign in the value", {"SHELL=/opt/a=b/sh"}, "/opt/a=b/sh"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> environment = c.environment;
+    environment.push_back(nullptr);
+    EXPECT_EQ(FindInterpreterPath(environment.data()), c.path) << c.name;
+  }
+  EXPECT_EQ(FindInterpreterPath(nullptr), "/bin/sh");
+}
+
+TEST(InterpreterArguments, TheCommandIsOneArgumentByteForByte) {
+  EXPECT_EQ(InterpreterArguments("/bin/sh", " BACKUP"),
+            (std::vector<std::string>{"/bin/sh", "-c", " BACKUP"}));
+  EXPECT_EQ(InterpreterArguments("/bin/sh", "a  'b' > c | d;  "),
+            (std::vector<std::string>{"/bin/sh", "-c", "a  'b' > c | d;  "}));
+  // An empty command starts the interpreter for the user.
+  EXPECT_EQ(InterpreterArguments("/bin/sh", ""), (std::vector<std::string>{"/bin/sh"}));
+}
+
+TEST(StartFailureError, LackOfMemoryIsSevenEverythingElseFive) {
+  const struct {
+    int error;
+    int number;
+  } cases[] = {{ENOMEM, kOutOfMemory},          {EAGAIN, kOutOfMemory},
+               {ENOENT, kIllegalFunctionCall},  {EACCES, kIllegalFunctionCall},
+               {ENOEXEC, kIllegalFunctionCall}, {ENOTDIR, kIllegalFunctionCall},
+               {E2BIG, kIllegalFunctionCall}};
+  for (const auto& [error, number] : cases) EXPECT_EQ(StartFailureError(error), number) << error;
+}
+
+}  // namespace
+}  // namespace quelb

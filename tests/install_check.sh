@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Checks what `cmake --install` and `cpack -G DEB` deliver from a configured and built tree:
+# the installed program and manual page, and the Debian package with its control fields.
+# Each installed program is run on a fixed Monday with its output redirected to a file.
+#
+#   tests/install_check.sh BUILD_DIR
+#
+# Prints one line per check and exits non-zero when any check fails.
+set -euo pipefail
+
+if (($# != 1)); then
+  echo "usage: $0 BUILD_DIR" >&2
+  exit 2
+fi
+build_dir=$(cd "$1" && pwd)
+faketime_library=${QUELB_FAKETIME_LIBRARY:-/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+failures=0
+pass() { echo "PASS: $1"; }
+fail() {
+  echo "FAIL: $1${2:+: $2}"
+  failures=$((failures + 1))
+}
+skip() { echo "SKIP: $1${2:+: $2}"; }
+check() {
+  local name=$1
+  shift
+  if "$@"; then pass "$name"; else fail "$name"; fi
+}
+
+# The start of a run on a Monday with `quelb MON echo hi` and the output redirected: plain
+# bytes with CR LF line ends, and the command's own output as the shell wrote it.
+expected_start=$'Quelb version 1.4\r\n\r\nThis is Monday\r\nEXECUTING EVENT echo hi\r\nhi\n\r\n'
+
+# Runs the quelb at $1 on Monday 15 February 2027 (a running clock, not a frozen one) and
+# checks its exit status and the bytes it wrote.
+check_monday_run() {
+  local label=$1 binary=$2
+  local output=$scratch/run.out
+  if [[ ! -r $faketime_library ]]; then
+    fail "$label: runs on a Monday" "libfaketime not found at $faketime_library"
+    return
+  fi
+  local status=0
+  env -i PATH=/usr/bin:/bin SHELL=/bin/sh TZ=UTC LD_PRELOAD="$faketime_library" \
+    FAKETIME="@2027-02-15 12:00:00" "$binary" MON echo hi </dev/null >"$output" 2>&1 ||
+    status=$?
+  if ((status != 0)); then
+    fail "$label: runs on a Monday" "exit status $status"
+    return
+  fi
+  local start
+  start=$(head -c ${#expected_start} "$output"; echo x)
+  start=${start%x}
+  if [[ $start != "$expected_start" ]]; then
+    fail "$label: runs on a Monday" "output begins $(printf '%q' "$(head -c 120 "$output")")"
+    return
+  fi
+  if [[ $(tail -c 2 "$output" | od -An -tx1 | tr -d ' \n') != 0d0a ]]; then
+    fail "$label: runs on a Monday" "the last line does not end with CR LF"
+    return
+  fi
+  pass "$label: runs on a Monday and writes the expected bytes"
+}
+
+# Renders a manual page (plain or compressed) and checks that its name line is there.
+check_page_renders() {
+  local label=$1 page=$2 rendered=$scratch/page.txt
+  if command -v man >/dev/null; then
+    if ! MANWIDTH=80 man -l "$page" >"$rendered" 2>"$scratch/page.err" || [[ -s $scratch/page.err ]]; then
+      fail "$label: man renders the page" "$(head -c 200 "$scratch/page.err")"
+    elif grep -q 'quelb - run a command only on the days of a schedule' "$rendered"; then
+      pass "$label: man renders the page"
+    else
+      fail "$label: man renders the page" "no NAME line in the rendered text"
+    fi
+  elif command -v groff >/dev/null; then
+    local source=$page
+    if [[ $page == *.gz ]]; then
+      source=$scratch/page.1
+      gzip -dc "$page" >"$source"
+    fi
+    if groff -man -ww -z "$source" 2>"$scratch/page.err" && [[ ! -s $scratch/page.err ]]; then
+      pass "$label: groff formats the page without warnings"
+    else
+      fail "$label: groff formats the page" "$(head -c 200 "$scratch/page.err")"
+    fi
+  else
+    skip "$label: the page renders" "neither man nor groff is installed"
+  fi
+}
+
+# (a) cmake --install
+prefix=$scratch/prefix
+if cmake --install "$build_dir" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
+  pass "cmake --install into a fresh prefix"
+else
+  fail "cmake --install into a fresh prefix" "$(tail -n 5 "$scratch/install.log")"
+fi
+check "install: bin/quelb is an executable" test -x "$prefix/bin/quelb"
+check "install: share/man/man1/quelb.1 is there" test -f "$prefix/share/man/man1/quelb.1"
+if [[ -x $prefix/bin/quelb ]]; then check_monday_run "install" "$prefix/bin/quelb"; fi
+if [[ -f $prefix/share/man/man1/quelb.1 ]]; then
+  check_page_renders "install" "$prefix/share/man/man1/quelb.1"
+fi
+
+# (b) cpack -G DEB; the package goes to a scratch directory, not into the build tree.
+package_dir=$scratch/package
+if (cd "$build_dir" && cpack -G DEB -B "$package_dir") >"$scratch/cpack.log" 2>&1; then
+  pass "cpack -G DEB"
+else
+  fail "cpack -G DEB" "$(tail -n 5 "$scratch/cpack.log")"
+fi
+shopt -s nullglob
+packages=("$package_dir"/*.deb)
+shopt -u nullglob
+if ((${#packages[@]} != 1)); then
+  fail "cpack made one .deb" "found ${#packages[@]}"
+else
+  deb=${packages[0]}
+  pass "cpack made $(basename "$deb")"
+
+  field() { dpkg-deb -f "$deb" "$1" 2>/dev/null; }
+  package_name=$(field Package)
+  depends=$(field Depends)
+  check "deb: Package is quelb ($package_name)" test "$package_name" = quelb
+  check "deb: Depends names libc6 ($depends)" grep -qE '(^|[ ,])libc6( |,|$)' <<<"$depends"
+  check "deb: Depends names libtinfo6" grep -qE '(^|[ ,])libtinfo6( |,|$)' <<<"$depends"
+  # libstdc++ and libgcc are linked into the program.
+  names_no_cxx_runtime() { ! grep -qE 'libstdc\+\+|libgcc' <<<"$1"; }
+  check "deb: Depends names no libstdc++ or libgcc" names_no_cxx_runtime "$depends"
+
+  unpacked=$scratch/unpacked
+  if dpkg-deb -x "$deb" "$unpacked"; then
+    pass "dpkg-deb -x unpacks the package"
+  else
+    fail "dpkg-deb -x unpacks the package"
+  fi
+  check "deb: usr/bin/quelb is an executable" test -x "$unpacked/usr/bin/quelb"
+  check "deb: usr/share/man/man1/quelb.1.gz is a gzip file" \
+    gzip -t "$unpacked/usr/share/man/man1/quelb.1.gz"
+  if [[ -x $unpacked/usr/bin/quelb ]]; then check_monday_run "deb" "$unpacked/usr/bin/quelb"; fi
+  if [[ -f $unpacked/usr/share/man/man1/quelb.1.gz ]]; then
+    check_page_renders "deb" "$unpacked/usr/share/man/man1/quelb.1.gz"
+  fi
+fi
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all install checks passed"
