@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake make g++ libncurses-dev libgtest-dev libgmock-dev libvterm-dev faketime tzdata
+packages=(cmake make g++ libtinfo6 ncurses-base libgtest-dev libgmock-dev libvterm-dev faketime tzdata
   clang-format clang-tidy dpkg-dev groff-base)
 missing=()
 for package in "${packages[@]}"; do
@@ -29,7 +29,7 @@ run_suite() {
   echo "== $dir: $*"
   cmake -S . -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
 }
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
