@@ -53,6 +53,9 @@ inline std::string Crlf(const std::vector<std::string>& lines) {
 
 inline std::string NoticeBytes() { return Crlf(kNotice); }
 
+// What a redirected run on the harness's Monday writes before the schedule is judged.
+inline const std::string kMondayStart = Crlf({"Quelb version 1.4", "", "This is Monday"});
+
 // Bytes read from a terminal, with the terminal's own CR before each LF taken out again.
 inline std::string Normalised(std::string bytes) {
   for (size_t at = bytes.find("\r\r\n"); at != std::string::npos; at = bytes.find("\r\r\n", at)) {

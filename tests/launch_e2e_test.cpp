@@ -15,8 +15,6 @@ using harness::RunOnTerminal;
 using harness::RunRedirected;
 using harness::TerminalRun;
 
-const std::string kRunStart = e2e::Crlf({"Quelb version 1.4", "", "This is Monday"});
-
 class Launch : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = e2e::TemporaryDirectory(); }
@@ -58,8 +56,8 @@ TEST_F(Launch, OnlyAnEntryNamedExactlyShellCounts) {
 TEST_F(Launch, TheChildWritesBetweenTheEventLineAndTheNotice) {
   const auto result = Run({"MON", "echo child; exit 3"});
   EXPECT_EQ(result.exitCode, 0) << "the command's failure is not the run's";
-  EXPECT_EQ(result.bytes,
-            kRunStart + "EXECUTING EVENT echo child; exit 3\r\nchild\n\r\n" + e2e::NoticeBytes());
+  EXPECT_EQ(result.bytes, e2e::kMondayStart + "EXECUTING EVENT echo child; exit 3\r\nchild\n\r\n" +
+                              e2e::NoticeBytes());
 }
 
 TEST_F(Launch, UnstartableShellsAreIllegalFunctionCalls) {
@@ -76,7 +74,7 @@ TEST_F(Launch, UnstartableShellsAreIllegalFunctionCalls) {
   for (const Case& c : cases) {
     const auto result = Run({"MON", "touch ran"}, {c.shell});
     EXPECT_EQ(result.exitCode, 5) << c.name;
-    const std::string start = kRunStart + "EXECUTING EVENT touch ran\r\n\r\n";
+    const std::string start = e2e::kMondayStart + "EXECUTING EVENT touch ran\r\n\r\n";
     ASSERT_TRUE(result.bytes.starts_with(start)) << c.name << ": " << result.bytes;
     const std::string report = result.bytes.substr(start.size());
     EXPECT_TRUE(e2e::IsReport(report.substr(0, report.size() - 2), "Illegal function call"))
@@ -96,8 +94,8 @@ TEST_F(Launch, CommandsUpTo124BytesRun) {
   const std::string command125 = command124 + "x";
   result = Run({"MON", command125});
   EXPECT_EQ(result.exitCode, 5);
-  EXPECT_TRUE(
-      result.bytes.starts_with(kRunStart + "EXECUTING EVENT \r\n" + command125 + "\r\n\r\n"))
+  EXPECT_TRUE(result.bytes.starts_with(e2e::kMondayStart + "EXECUTING EVENT \r\n" + command125 +
+                                       "\r\n\r\n"))
       << result.bytes;
   EXPECT_NE(result.bytes.find("Illegal function call in module QUELB"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/ran"));

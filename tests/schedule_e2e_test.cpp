@@ -15,8 +15,6 @@ using harness::RunOnTerminal;
 using harness::RunRedirected;
 using harness::TerminalRun;
 
-const std::string kRunStart = e2e::Crlf({"Quelb version 1.4", "", "This is Monday"});
-
 TEST(WeekdayLine, NamesTheFakedDay) {
   struct Case {
     const char* date;
@@ -60,8 +58,8 @@ TEST(MaskForm, TooShortIsAnIllegalFunctionCall) {
     redirected.args = args;
     const auto written = RunRedirected(redirected);
     EXPECT_EQ(written.exitCode, 5) << args[0];
-    ASSERT_TRUE(written.bytes.starts_with(kRunStart + "\r\n")) << written.bytes;
-    const std::string report = written.bytes.substr(kRunStart.size() + 2);
+    ASSERT_TRUE(written.bytes.starts_with(e2e::kMondayStart + "\r\n")) << written.bytes;
+    const std::string report = written.bytes.substr(e2e::kMondayStart.size() + 2);
     EXPECT_TRUE(e2e::IsReport(report.substr(0, report.size() - 2), "Illegal function call"))
         << report;
     EXPECT_TRUE(report.ends_with("\r\n"));
@@ -154,7 +152,8 @@ TEST_F(Verdicts, OnAMondayThatIsThe15th) {
     const std::string name = c.args.empty() ? "(empty tail)" : e2e::Lines(c.args);
     const auto result = Run(c.args);
     EXPECT_EQ(result.exitCode, 0) << name;
-    EXPECT_EQ(result.bytes, kRunStart + e2e::Crlf(c.printed) + "\r\n" + e2e::NoticeBytes()) << name;
+    EXPECT_EQ(result.bytes, e2e::kMondayStart + e2e::Crlf(c.printed) + "\r\n" + e2e::NoticeBytes())
+        << name;
     EXPECT_EQ(Launched(), c.launched) << name;
   }
 }
@@ -163,7 +162,7 @@ TEST_F(Verdicts, AnUnreadableMonthlyFieldIsATypeMismatch) {
   for (const char* field : {"=%5", "=+&", "= %"}) {
     const auto result = Run({field, "BACKUP"});
     EXPECT_EQ(result.exitCode, 13) << field;
-    ASSERT_TRUE(result.bytes.starts_with(kRunStart + "\r\n")) << field;
+    ASSERT_TRUE(result.bytes.starts_with(e2e::kMondayStart + "\r\n")) << field;
     EXPECT_NE(result.bytes.find("Type mismatch in module QUELB"), std::string::npos) << field;
     EXPECT_EQ(result.bytes.find("Monthly"), std::string::npos) << field;
     EXPECT_EQ(result.bytes.find("QUELB is a product"), std::string::npos) << field;
@@ -181,7 +180,7 @@ TEST_F(Verdicts, AnyBytesInAnyLengthGiveARequestOrTheError) {
     ASSERT_FALSE(result.timedOut);
     EXPECT_TRUE(result.exitCode == 0 || result.exitCode == 5 || result.exitCode == 13)
         << result.exitCode;
-    EXPECT_TRUE(result.bytes.starts_with(kRunStart));
+    EXPECT_TRUE(result.bytes.starts_with(e2e::kMondayStart));
     Launched();
   }
 }
