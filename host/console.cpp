@@ -207,10 +207,18 @@ void DrawLineEnd(const DisplayStep& step, std::string& out) {
     AppendSequence(out, console.terminal.clearToEnd);
     return;
   }
-  if (!cursor.lineKnown || cursor.line != last) {
-    AppendMoveTo(out, console.terminal, last, 1);
+  const TerminalSequences& terminal = console.terminal;
+  if (!console.regionSet && *terminal.deleteLine != '\0' && *terminal.insertLine != '\0') {
+    // Without a scroll region: line 1 taken out pulls everything below it up, and a line
+    // put in above the bottom line takes that back down to where it was.
+    AppendMoveTo(out, terminal, 1, 1);
+    AppendSequence(out, terminal.deleteLine);
+    AppendMoveTo(out, terminal, last, 1);
+    AppendSequence(out, terminal.insertLine);
+  } else {
+    if (!cursor.lineKnown || cursor.line != last) AppendMoveTo(out, terminal, last, 1);
+    out += "\r\n";
   }
-  out += "\r\n";
   cursor = {last, 1, true, true};
 }
 

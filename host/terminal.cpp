@@ -50,6 +50,8 @@ constexpr TerminalSequences kStandardSequences = {
     .underline = "\033[4m",
     .ring = "\a",
     .clearToEnd = "\033[K",
+    .deleteLine = "\033[M",
+    .insertLine = "\033[L",
     .cursorQuery = "\033[6n",
 };
 
@@ -138,6 +140,8 @@ TerminalSequences LookUpTerminal() {
   terminal.underline = Capability("smul");
   terminal.ring = Capability("bel");
   terminal.clearToEnd = Capability("el");
+  terminal.deleteLine = Capability("dl1");
+  terminal.insertLine = Capability("il1");
   terminal.cursorQuery = Capability("u7");
   if (*terminal.cursorQuery == '\0') terminal.cursorQuery = kStandardSequences.cursorQuery;
   return terminal;

@@ -35,6 +35,8 @@ struct TerminalSequences {
   const char* underline = "";
   const char* ring = "";
   const char* clearToEnd = "";
+  const char* deleteLine = "";
+  const char* insertLine = "";
   const char* cursorQuery = "";
 };
 

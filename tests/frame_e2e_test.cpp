@@ -226,9 +226,9 @@ TEST(OddTerminals, EveryRunEndsCleanly) {
   };
   const Case cases[] = {
       {"unknown TERM", "no-such-terminal", 25, 80, {}}, {"TERM unset", "xterm", 25, 80, {"TERM"}},
-      {"eight colours", "xterm", 25, 80, {}},           {"one column", "xterm-256color", 25, 1, {}},
-      {"one line", "xterm-256color", 1, 80, {}},        {"two lines", "xterm-256color", 2, 80, {}},
-      {"one cell", "xterm-256color", 1, 1, {}},
+      {"eight colours", "xterm", 25, 80, {}},           {"no scroll region", "ansi", 25, 80, {}},
+      {"one column", "xterm-256color", 25, 1, {}},      {"one line", "xterm-256color", 1, 80, {}},
+      {"two lines", "xterm-256color", 2, 80, {}},       {"one cell", "xterm-256color", 1, 1, {}},
   };
   for (const Case& c : cases) {
     TerminalRun run;
@@ -246,6 +246,19 @@ TEST(OddTerminals, EveryRunEndsCleanly) {
       EXPECT_EQ(result.Line(c.rows), "") << c.name;
     }
   }
+}
+
+TEST(OddTerminals, WithoutAScrollRegionTheBottomLineStillStays) {
+  TerminalRun run;
+  run.term = "ansi";
+  run.rows = 12;
+  run.args = {"MON", "printf '\\033[12;1Hbottom\\033[5;1H'"};
+  const auto result = RunOnTerminal(run);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.Line(12), "bottom");
+  EXPECT_EQ(result.Line(10), "   Line 2: 555-0144 at 28800 baud");
+  EXPECT_EQ(result.Line(11), "");
+  EXPECT_EQ(result.cursorRow, 11);
 }
 
 TEST(OddTerminals, EightColourTerminalsShowBrightColoursBold) {
