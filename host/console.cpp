@@ -53,29 +53,6 @@ struct ConsoleState {
 
 ConsoleState console;
 
-// The CP437 pictures of the bytes that have no glyph of their own.
-constexpr const char* kCp437Low[32] = {
-    " ",      "\u263A", "\u263B", "\u2665", "\u2666", "\u2663", "\u2660", "\u2022",
-    "\u25D8", "\u25CB", "\u25D9", "\u2642", "\u2640", "\u266A", "\u266B", "\u263C",
-    "\u25BA", "\u25C4", "\u2195", "\u203C", "\u00B6", "\u00A7", "\u25AC", "\u21A8",
-    "\u2191", "\u2193", "\u2192", "\u2190", "\u221F", "\u2194", "\u25B2", "\u25BC"};
-constexpr const char* kCp437High[128] = {
-    "\u00C7", "\u00FC", "\u00E9", "\u00E2", "\u00E4", "\u00E0", "\u00E5", "\u00E7", "\u00EA",
-    "\u00EB", "\u00E8", "\u00EF", "\u00EE", "\u00EC", "\u00C4", "\u00C5", "\u00C9", "\u00E6",
-    "\u00C6", "\u00F4", "\u00F6", "\u00F2", "\u00FB", "\u00F9", "\u00FF", "\u00D6", "\u00DC",
-    "\u00A2", "\u00A3", "\u00A5", "\u20A7", "\u0192", "\u00E1", "\u00ED", "\u00F3", "\u00FA",
-    "\u00F1", "\u00D1", "\u00AA", "\u00BA", "\u00BF", "\u2310", "\u00AC", "\u00BD", "\u00BC",
-    "\u00A1", "\u00AB", "\u00BB", "\u2591", "\u2592", "\u2593", "\u2502", "\u2524", "\u2561",
-    "\u2562", "\u2556", "\u2555", "\u2563", "\u2551", "\u2557", "\u255D", "\u255C", "\u255B",
-    "\u2510", "\u2514", "\u2534", "\u252C", "\u251C", "\u2500", "\u253C", "\u255E", "\u255F",
-    "\u255A", "\u2554", "\u2569", "\u2566", "\u2560", "\u2550", "\u256C", "\u2567", "\u2568",
-    "\u2564", "\u2565", "\u2559", "\u2558", "\u2552", "\u2553", "\u256B", "\u256A", "\u2518",
-    "\u250C", "\u2588", "\u2584", "\u258C", "\u2590", "\u2580", "\u03B1", "\u00DF", "\u0393",
-    "\u03C0", "\u03A3", "\u03C3", "\u00B5", "\u03C4", "\u03A6", "\u0398", "\u03A9", "\u03B4",
-    "\u221E", "\u03C6", "\u03B5", "\u2229", "\u2261", "\u00B1", "\u2265", "\u2264", "\u2320",
-    "\u2321", "\u00F7", "\u2248", "\u00B0", "\u2219", "\u00B7", "\u221A", "\u207F", "\u00B2",
-    "\u25A0", "\u00A0"};
-
 bool LocaleIsUtf8() {
   if (console.localeIsUtf8 < 0) {
     setlocale(LC_CTYPE, "");
@@ -83,6 +60,9 @@ bool LocaleIsUtf8() {
   }
   return console.localeIsUtf8 == 1;
 }
+
+// The stand-ins a terminal shows for the bytes that have no glyph of their own.
+StandIns TerminalStandIns() { return LocaleIsUtf8() ? StandIns::kCp437 : StandIns::kQuestionMark; }
 
 // Only a text with bytes above 0x7F can hold a glyph wider than one byte, so only such a
 // text needs the locale looked up.
@@ -107,7 +87,7 @@ std::vector<DisplayStep>& NewSteps() {
 
 void Send(const std::string& bytes) {
   if (bytes.empty()) return;
-  if (!WriteAll(STDOUT_FILENO, bytes) && !console.drawn) RunTimeError(kDeviceIoError);
+  if (!WriteAll(STDOUT_FILENO, bytes) && !console.outputIsConsole) RunTimeError(kDeviceIoError);
 }
 
 // How the terminal shows a PC colour: the ANSI colour, bright through the colours 8-15 where
@@ -179,8 +159,8 @@ void DrawGlyph(const DisplayStep& step, std::string& out) {
   const auto byte = static_cast<unsigned char>(glyph.bytes.front());
   if (glyph.shape == GlyphShape::kOwnBytes) {
     out += glyph.bytes;
-  } else if (glyph.shape == GlyphShape::kStandIn && LocaleIsUtf8()) {
-    out += byte < 0x20 ? kCp437Low[byte] : byte == 0x7F ? "\u2302" : kCp437High[byte - 0x80];
+  } else if (glyph.shape == GlyphShape::kStandIn) {
+    out += StandInFor(byte, TerminalStandIns());
   } else {
     out += '?';
   }
@@ -291,7 +271,9 @@ void Print(std::string_view text, bool endLine) {
   const bool utf8 = TextIsUtf8(text);
   std::string& out = NewPiece();
   if (!console.drawn) {
-    PlaceOnStream(console.streamColumn, text, endLine, utf8, out);
+    // A terminal written like a stream still gets no raw control byte.
+    const StandIns standIns = console.outputIsConsole ? TerminalStandIns() : StandIns::kNone;
+    PlaceOnStream(console.streamColumn, text, endLine, utf8, out, standIns);
     Send(out);
     return;
   }

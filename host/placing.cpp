@@ -9,6 +9,29 @@ namespace {
 
 constexpr char kBlank[] = " ";
 
+// The CP437 pictures of the bytes that have no glyph of their own.
+constexpr std::string_view kCp437Low[32] = {
+    " ",      "\u263A", "\u263B", "\u2665", "\u2666", "\u2663", "\u2660", "\u2022",
+    "\u25D8", "\u25CB", "\u25D9", "\u2642", "\u2640", "\u266A", "\u266B", "\u263C",
+    "\u25BA", "\u25C4", "\u2195", "\u203C", "\u00B6", "\u00A7", "\u25AC", "\u21A8",
+    "\u2191", "\u2193", "\u2192", "\u2190", "\u221F", "\u2194", "\u25B2", "\u25BC"};
+constexpr std::string_view kCp437High[128] = {
+    "\u00C7", "\u00FC", "\u00E9", "\u00E2", "\u00E4", "\u00E0", "\u00E5", "\u00E7", "\u00EA",
+    "\u00EB", "\u00E8", "\u00EF", "\u00EE", "\u00EC", "\u00C4", "\u00C5", "\u00C9", "\u00E6",
+    "\u00C6", "\u00F4", "\u00F6", "\u00F2", "\u00FB", "\u00F9", "\u00FF", "\u00D6", "\u00DC",
+    "\u00A2", "\u00A3", "\u00A5", "\u20A7", "\u0192", "\u00E1", "\u00ED", "\u00F3", "\u00FA",
+    "\u00F1", "\u00D1", "\u00AA", "\u00BA", "\u00BF", "\u2310", "\u00AC", "\u00BD", "\u00BC",
+    "\u00A1", "\u00AB", "\u00BB", "\u2591", "\u2592", "\u2593", "\u2502", "\u2524", "\u2561",
+    "\u2562", "\u2556", "\u2555", "\u2563", "\u2551", "\u2557", "\u255D", "\u255C", "\u255B",
+    "\u2510", "\u2514", "\u2534", "\u252C", "\u251C", "\u2500", "\u253C", "\u255E", "\u255F",
+    "\u255A", "\u2554", "\u2569", "\u2566", "\u2560", "\u2550", "\u256C", "\u2567", "\u2568",
+    "\u2564", "\u2565", "\u2559", "\u2558", "\u2552", "\u2553", "\u256B", "\u256A", "\u2518",
+    "\u250C", "\u2588", "\u2584", "\u258C", "\u2590", "\u2580", "\u03B1", "\u00DF", "\u0393",
+    "\u03C0", "\u03A3", "\u03C3", "\u00B5", "\u03C4", "\u03A6", "\u0398", "\u03A9", "\u03B4",
+    "\u221E", "\u03C6", "\u03B5", "\u2229", "\u2261", "\u00B1", "\u2265", "\u2264", "\u2320",
+    "\u2321", "\u00F7", "\u2248", "\u00B0", "\u2219", "\u00B7", "\u221A", "\u207F", "\u00B2",
+    "\u25A0", "\u00A0"};
+
 // The length of the well-formed UTF-8 sequence at `text[at]` and the character it encodes,
 // or 0 when the bytes there are not one.
 size_t DecodeUtf8(std::string_view text, size_t at, char32_t& character) {
@@ -50,13 +73,15 @@ void PlaceGlyph(DisplayState& display, Glyph glyph, std::vector<DisplayStep>& st
   display.position.column += glyph.cells;
 }
 
-// A tab writes blanks up to the next tab stop. It also stops where the line is full, so that
-// a display narrower than a tab stop cannot take it round forever.
+// A tab writes blanks up to the next tab stop, wrapping like any other character. On a
+// display narrower than a tab stop it ends where the line is full, as it could never reach
+// the next stop there.
 void PlaceTab(DisplayState& display, std::vector<DisplayStep>& steps) {
   const Position& position = display.position;
+  const int width = display.geometry.width;
   do {
     PlaceGlyph(display, {kBlank, 1, GlyphShape::kOwnBytes}, steps);
-  } while ((position.column - 1) % 8 != 0 && position.column != display.geometry.width + 1);
+  } while ((position.column - 1) % 8 != 0 && !(width < 8 && position.column == width + 1));
 }
 
 void MoveRight(DisplayState& display) {
@@ -118,6 +143,13 @@ bool PlaceControlByte(DisplayState& display, char byte, std::vector<DisplayStep>
 }
 
 }  // namespace
+
+std::string_view StandInFor(unsigned char byte, StandIns standIns) {
+  if (standIns != StandIns::kCp437) return "?";
+  if (byte < 0x20) return kCp437Low[byte];
+  if (byte >= 0x80) return kCp437High[byte - 0x80];
+  return byte == 0x7F ? "\u2302" : "?";
+}
 
 int NextTabStop(int column) { return ((column - 1) / 8 + 1) * 8 + 1; }
 
@@ -183,8 +215,8 @@ void PlaceOnDisplay(DisplayState& display, std::string_view text, bool endLine, 
   if (endLine) PlaceLineEnd(display, steps);
 }
 
-void PlaceOnStream(int& column, std::string_view text, bool endLine, bool utf8,
-                   std::string& bytes) {
+void PlaceOnStream(int& column, std::string_view text, bool endLine, bool utf8, std::string& bytes,
+                   StandIns standIns) {
   if (NeedsLineEndFirst(column, kStreamWidth, MeasureText(text, utf8))) {
     bytes += "\r\n";
     column = 1;
@@ -209,8 +241,12 @@ void PlaceOnStream(int& column, std::string_view text, bool endLine, bool utf8,
       continue;
     }
     const Glyph glyph = GlyphAt(text, at, utf8);
-    bytes += glyph.bytes;
-    if (byte == '\t') {
+    const bool hidden = standIns != StandIns::kNone && glyph.shape == GlyphShape::kStandIn &&
+                        byte != '\t' && byte != '\a';
+    bytes += hidden ? StandInFor(static_cast<unsigned char>(byte), standIns) : glyph.bytes;
+    if (hidden) {
+      ++column;
+    } else if (byte == '\t') {
       column = NextTabStop(column);
     } else if (byte == '\v' || byte == '\f') {
       column = 1;

@@ -76,10 +76,20 @@ void PlaceClear(DisplayState& display, std::vector<DisplayStep>& steps);
 void PlaceOnDisplay(DisplayState& display, std::string_view text, bool endLine, bool utf8,
                     std::vector<DisplayStep>& steps);
 
+// How the bytes without a glyph of their own reach a stream: unchanged into a file or a
+// pipe; as their stand-in on a terminal that is written like a stream, so that no text can
+// send control sequences to it.
+enum class StandIns { kNone, kCp437, kQuestionMark };
+
+// The stand-in shown for a byte without a glyph of its own: its CP437 picture as UTF-8, or "?".
+std::string_view StandInFor(unsigned char byte, StandIns standIns);
+
 // The redirected stream's bytes for a printed text: the text unchanged but for CR and LF
 // (each CR LF) and NUL (dropped), after a CR LF when the text does not fit in the 80-column
-// line; `column` follows what was written.
-void PlaceOnStream(int& column, std::string_view text, bool endLine, bool utf8, std::string& bytes);
+// line; `column` follows what was written. With stand-ins, the bytes that have no glyph of
+// their own, tab and bell aside, are written as their stand-in.
+void PlaceOnStream(int& column, std::string_view text, bool endLine, bool utf8, std::string& bytes,
+                   StandIns standIns = StandIns::kNone);
 
 // The width the fit check uses for the redirected stream.
 inline constexpr int kStreamWidth = 80;

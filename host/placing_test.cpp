@@ -198,6 +198,12 @@ TEST(PlaceOnDisplay, NarrowDisplays) {
   placed = Place({5, 25}, {1, 1}, "\t\t", false);
   EXPECT_EQ(placed.end.line, 2);
   EXPECT_EQ(placed.end.column, 6);
+
+  // On a display as wide as a tab stop or wider, a tab wraps and goes on to the next stop.
+  placed = Place({100, 25}, {3, 98}, "\t", false);
+  EXPECT_EQ(placed.end.line, 4);
+  EXPECT_EQ(placed.end.column, 9);
+  EXPECT_EQ(GlyphPositions(placed).size(), 11U);
 }
 
 TEST(PlaceOnDisplay, WideGlyphsCountTwoCells) {
@@ -256,6 +262,31 @@ TEST(PlaceOnStream, BytesAndColumn) {
   for (const Case& c : cases) {
     int column = c.column;
     EXPECT_EQ(Stream(column, c.text, c.endLine), c.bytes) << c.name;
+    EXPECT_EQ(column, c.endColumn) << c.name;
+  }
+}
+
+TEST(PlaceOnStream, ATerminalGetsStandInsForControlBytes) {
+  struct Case {
+    const char* name;
+    std::string text;
+    StandIns standIns;
+    std::string bytes;
+    int endColumn;
+  };
+  const Case cases[] = {
+      {"escape into a file stays", "\x1b[7m", StandIns::kNone, "\x1b[7m", 9},
+      {"escape on a terminal", "\x1b[7m", StandIns::kQuestionMark, "?[7m", 9},
+      {"escape as a picture", "\x1b[7m", StandIns::kCp437, "\u2190[7m", 9},
+      {"tab and bell stay", "\t\a", StandIns::kQuestionMark, "\t\a", 10},
+      {"line ends and NUL as in a file", std::string("a\0\nb", 4), StandIns::kCp437, "a\r\nb", 2},
+      {"0x7F, 0x0C and 0x9B", "\x7f\f\x9b", StandIns::kCp437, "\u2302\u2640\u00A2", 8},
+  };
+  for (const Case& c : cases) {
+    int column = 5;
+    std::string bytes;
+    PlaceOnStream(column, c.text, false, false, bytes, c.standIns);
+    EXPECT_EQ(bytes, c.bytes) << c.name;
     EXPECT_EQ(column, c.endColumn) << c.name;
   }
 }

@@ -285,6 +285,17 @@ TEST(OddTerminals, DumbTerminalGetsPlainBytes) {
                 e2e::NoticeBytes());
 }
 
+TEST(OddTerminals, ADumbTerminalGetsNoRawControlByte) {
+  TerminalRun run;
+  run.term = "dumb";
+  run.args = {"TUE", "\x1b[7mREV\x1b]0;title\a"};
+  const auto result = RunOnTerminal(run);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.bytes.find('\x1b'), std::string::npos);
+  EXPECT_NE(result.bytes.find("Event \u2190[7mREV\u2190]0;title\a will not be ran."),
+            std::string::npos);
+}
+
 TEST(OddTerminals, NoColourSendsNoColour) {
   TerminalRun run;
   run.env = {"NO_COLOR=1"};
