@@ -333,13 +333,13 @@ void ReclaimConsole() {
   if (reported) {
     position = {std::clamp(reported->line, 1, geometry.height),
                 std::clamp(reported->column, 1, geometry.width)};
+    console.cursor = {position.line, position.column, true, true};
   } else {
-    // Without an answer the line is a guess, so the cursor is only taken back to column 1
-    // and the lines that follow go on from wherever it stands.
+    // Without an answer the console goes on at column 1 of the text area's last line; the
+    // cursor, wherever the child left it, is placed there before anything more is drawn.
     position = {LastTextLine(), 1};
-    out += '\r';
+    console.cursor = {};
   }
-  console.cursor = {position.line, position.column, true, true};
   console.cursorHidden = false;
   console.sentAttributes = kUnknownAttributes;
   SetRegion(out);
@@ -354,16 +354,22 @@ void ReclaimConsole() {
 }
 
 void WriteReport(std::string_view bytes) {
-  std::string out;  // its own: a report may be raised while a piece is being sent
-  if (console.drawn) MoveCursor(console.display.position, out);
-  out += bytes;
-  WriteAll(STDOUT_FILENO, out);  // a failing report is not noticed
-  Position& position = console.display.position;
-  for (size_t at = bytes.find("\r\n"); at != std::string_view::npos;
-       at = bytes.find("\r\n", at + 2)) {
-    position = {std::min(position.line + 1, LastTextLine()), 1};
+  // Its own buffers: a report may be raised while a piece is being sent.
+  std::string out;
+  if (console.drawn) {
+    // Each CR LF is a line end of the display, so that the terminal, with or without a
+    // scroll region, and the console agree on where the report ends.
+    std::vector<DisplayStep> steps;
+    for (size_t at = 0; at < bytes.size();) {
+      const size_t end = std::min(bytes.find("\r\n", at), bytes.size());
+      PlaceOnDisplay(console.display, bytes.substr(at, end - at), end < bytes.size(), false, steps);
+      at = end + 2;
+    }
+    DrawSteps(steps, out);
+  } else {
+    out = bytes;
   }
-  console.cursor = {position.line, 1, true, true};
+  WriteAll(STDOUT_FILENO, out);  // a failing report is not noticed
   console.streamColumn = 1;
 }
 

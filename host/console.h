@@ -35,8 +35,9 @@ void ReleaseConsole();
 // cursor, and the scroll region, hidden cursor and colour are set again.
 void ReclaimConsole();
 
-// Writes the plain bytes of an error report, which go past the placing rules; each of its
-// CR LF pairs moves the print position to column 1 of the next line without scrolling.
+// Writes the bytes of an error report: plain ASCII lines ended by CR LF, which take no fit
+// check and no colour of their own; each CR LF moves the print position to column 1 of the
+// next line.
 void WriteReport(std::string_view bytes);
 
 }  // namespace quelb

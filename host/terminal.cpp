@@ -211,16 +211,22 @@ void RestoreTerminal() {
   }
 }
 
-bool EnterRawMode(int fd, bool waitForByte) {
+bool EnterRawMode(int fd, bool forKey) {
   termios mode{};
   if (tcgetattr(fd, &mode) != 0) return false;
   restore.rawFd = fd;
   restore.savedMode = mode;
   restore.rawModeOn = 1;
   mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  mode.c_cc[VMIN] = waitForByte ? 1 : 0;
+  if (forKey) {
+    mode.c_lflag &= ~static_cast<tcflag_t>(ISIG | IEXTEN);
+    mode.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  }
+  mode.c_cc[VMIN] = forKey ? 1 : 0;
   mode.c_cc[VTIME] = 0;
-  return tcsetattr(fd, TCSANOW, &mode) == 0;
+  if (tcsetattr(fd, TCSANOW, &mode) == 0) return true;
+  restore.rawModeOn = 0;
+  return false;
 }
 
 void LeaveRawMode() {
@@ -264,6 +270,11 @@ bool FeedCursorReport(CursorReportParser& parser, char byte) {
 std::optional<Position> QueryCursorPosition(const TerminalSequences& terminal) {
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  // A program in the background would be stopped for changing the terminal's mode.
+  if (tcgetpgrp(fd) != getpgrp()) {
+    close(fd);
+    return std::nullopt;
+  }
   std::optional<Position> answer;
   if (EnterRawMode(fd, false)) {
     std::string query;

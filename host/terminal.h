@@ -67,9 +67,10 @@ void SetRestoreBytes(std::string_view bytes);
 void RestoreTerminal();
 
 // Puts the terminal on `fd` into raw mode without echo, remembering its mode so that
-// LeaveRawMode and RestoreTerminal can give it back. `waitForByte`: reads block until a byte
-// comes, else they return at once. False when `fd` is no terminal.
-bool EnterRawMode(int fd, bool waitForByte);
+// LeaveRawMode and RestoreTerminal can give it back. For a key, reads wait for a byte and
+// every key counts, the interrupt and suspend keys too; otherwise reads return at once and
+// those keys keep their meaning. False when `fd` is no terminal.
+bool EnterRawMode(int fd, bool forKey);
 void LeaveRawMode();
 
 // Asks the terminal where its cursor stands and waits about half a second for the answer.

@@ -138,6 +138,21 @@ TEST(RunTimeError, KeyPromptOnATerminal) {
   EXPECT_TRUE(result.canonicalOn);
 }
 
+TEST(RunTimeError, TheInterruptAndSuspendKeysAnswerThePromptToo) {
+  for (const char* key : {"\x03", "\x1a", "\x1c", "\x13"}) {
+    TerminalRun run;
+    run.binary = QUELB_ERROR_PATH_BINARY;
+    run.args = {"5"};
+    run.timeoutMs = 5000;
+    run.actions = {{.waitFor = "Hit any key", .delayMs = 200, .keys = key}};
+    const auto result = RunOnTerminal(run);
+    ASSERT_FALSE(result.timedOut) << static_cast<int>(key[0]);
+    EXPECT_EQ(result.exitCode, 5) << static_cast<int>(key[0]);
+    EXPECT_TRUE(result.echoOn);
+    EXPECT_TRUE(result.canonicalOn);
+  }
+}
+
 TEST(RunTimeError, AKeyTypedBeforeThePromptIsThrownAway) {
   TerminalRun run;
   run.binary = QUELB_ERROR_PATH_BINARY;
@@ -259,6 +274,21 @@ TEST(OddTerminals, WithoutAScrollRegionTheBottomLineStillStays) {
   EXPECT_EQ(result.Line(10), "   Line 2: 555-0144 at 28800 baud");
   EXPECT_EQ(result.Line(11), "");
   EXPECT_EQ(result.cursorRow, 11);
+}
+
+TEST(OddTerminals, WithoutAScrollRegionTheReportScrollsTheTextAreaOnly) {
+  TerminalRun run;
+  run.term = "ansi";
+  run.rows = 5;
+  run.stdinIsTerminal = false;
+  run.args = {"YNN"};
+  const auto result = RunOnTerminal(run);
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_EQ(result.Line(1), "This is Monday");
+  EXPECT_EQ(result.Line(2), "");
+  EXPECT_TRUE(e2e::IsReport(result.Line(3), "Illegal function call")) << result.Text();
+  EXPECT_EQ(result.Line(5), "");
+  EXPECT_EQ(result.cursorRow, 4);
 }
 
 TEST(OddTerminals, EightColourTerminalsShowBrightColoursBold) {

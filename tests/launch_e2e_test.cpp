@@ -242,17 +242,33 @@ TEST(LaunchOnTerminal, AnEmptyCommandGivesTheUserAShell) {
 }
 
 TEST(LaunchOnTerminal, ATerminalThatNeverAnswersTheCursorQuery) {
+  // Without an answer the program goes on at column 1 of line 24, even though the child
+  // left the cursor on the bottom line, which keeps what the child wrote there.
   TerminalRun run;
   run.answerQueries = false;
   run.timeoutMs = 5000;
-  run.args = {"MON", "echo child"};
+  run.args = {"MON", R"(seq 30; printf '\033[25;1HBOTTOM')"};
   const auto result = RunOnTerminal(run);
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.Line(5), "child");
-  EXPECT_NE(result.Text().find("Line 2: 555-0144 at 28800 baud"), std::string::npos);
-  EXPECT_EQ(result.Line(25), "");
+  EXPECT_EQ(result.Line(25), "BOTTOM");
+  EXPECT_EQ(result.Line(23), "   Line 2: 555-0144 at 28800 baud");
+  EXPECT_EQ(result.Line(9), "QUELB is a product of Bramblecote Software. All rights reserved.");
+  EXPECT_EQ(result.Line(24), "");
+  EXPECT_EQ(result.cursorRow, 24);
   EXPECT_TRUE(result.cursorVisible);
+}
+
+TEST(LaunchOnTerminal, ABackgroundRunIsNotStoppedForTheCursorQuery) {
+  // A program in the background that changed the terminal's mode would be stopped.
+  TerminalRun run;
+  run.binary = "/bin/sh";
+  run.args = {"-c", std::string("set -m; '") + QUELB_BINARY +
+                        "' MON 'echo child' & wait $!; echo waited-$?"};
+  run.timeoutMs = 5000;
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_NE(result.Text().find("waited-0"), std::string::npos) << result.Text();
 }
 
 }  // namespace
