@@ -21,10 +21,11 @@ void ClearScreen();
 void SetForeground(int colour, const char* file = __builtin_FILE(),
                    unsigned line = __builtin_LINE());
 
-// Prints a text; the position stays behind its last character.
+// Prints a text, first starting a new line when it does not fit in the rest of this one; the
+// position stays behind its last character, so that the next piece continues the line.
 void PrintText(std::string_view text);
 
-// Prints a text and a line end.
+// PrintText, then a line end: of an empty text, just the line end, an empty line.
 void PrintLine(std::string_view text);
 
 // Lends the display: scroll region off, cursor shown at the print position, attributes reset.

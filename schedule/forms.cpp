@@ -1,5 +1,7 @@
-// The schedule forms.
+// The schedule forms: which form a tail is in, and where its day and command lie.
 #include "schedule/forms.h"
+
+#include "host/run_end.h"
 
 namespace quelb {
 namespace {
@@ -36,6 +38,13 @@ std::optional<ScheduleRequest> ReadScheduleForm(const CommandTail& tail, Weekday
     return ReadMaskForm(tail, today, todayName);
   }
   return ReadDayWordForm(tail);
+}
+
+ScheduleRequest ReadSchedule(const CommandTail& tail, WeekdayIndex today,
+                             std::string_view todayName) {
+  const std::optional<ScheduleRequest> request = ReadScheduleForm(tail, today, todayName);
+  if (!request) RunTimeError(kIllegalFunctionCall);
+  return *request;
 }
 
 }  // namespace quelb

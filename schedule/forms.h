@@ -35,4 +35,9 @@ int MaskPosition(WeekdayIndex today);
 std::optional<ScheduleRequest> ReadScheduleForm(const CommandTail& tail, WeekdayIndex today,
                                                 std::string_view todayName);
 
+// The schedule forms' stage of the run: the request, or, for a mask shorter than seven days,
+// the end of the run with run-time error 5.
+ScheduleRequest ReadSchedule(const CommandTail& tail, WeekdayIndex today,
+                             std::string_view todayName);
+
 }  // namespace quelb

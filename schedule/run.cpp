@@ -55,13 +55,6 @@ void PrintClosingNotice() {
   PrintLines(kNoticeBoard);
 }
 
-ScheduleRequest ReadSchedule(const CommandTail& tail, const Today& today) {
-  const std::optional<ScheduleRequest> request =
-      ReadScheduleForm(tail, today.weekdayIndex, today.todayName);
-  if (!request) RunTimeError(kIllegalFunctionCall);  // a mask shorter than seven days
-  return *request;
-}
-
 }  // namespace
 
 void RunSchedule(std::span<const char* const> arguments) {
@@ -76,7 +69,7 @@ void RunSchedule(std::span<const char* const> arguments) {
   PrintLine(today.todayName);
 
   const CommandTail tail = ReadCommandTail(arguments);
-  const ScheduleRequest request = ReadSchedule(tail, today);
+  const ScheduleRequest request = ReadSchedule(tail, today.weekdayIndex, today.todayName);
   DispatchVerdict(JudgeRequest(request, tail, today.todayName, today.dayText));
 
   PrintLine("");

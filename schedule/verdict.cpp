@@ -1,4 +1,5 @@
-// The verdict and its texts.
+// The verdict: the weekday match, the monthly form with its number reading, and the texts
+// of every verdict.
 #include "schedule/verdict.h"
 
 #include <algorithm>
@@ -35,19 +36,17 @@ std::string FirstThreeUpper(std::string_view text) {
 bool IsIgnoredInNumber(char byte) { return byte == ' ' || byte == '\t' || byte == '\n'; }
 bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
 
+// A number being read: the text and the place reached.
 struct NumberScan {
   std::string_view text;
   size_t at = 0;
-
-  void SkipIgnored() {
-    while (at < text.size() && IsIgnoredInNumber(text[at])) ++at;
-  }
-  // The next character that counts, '\0' at the end.
-  char Peek() {
-    SkipIgnored();
-    return at < text.size() ? text[at] : '\0';
-  }
 };
+
+// Passes over the characters a number ignores and gives the next one, '\0' at the end.
+char Peek(NumberScan& scan) {
+  while (scan.at < scan.text.size() && IsIgnoredInNumber(scan.text[scan.at])) ++scan.at;
+  return scan.at < scan.text.size() ? scan.text[scan.at] : '\0';
+}
 
 constexpr int kExponentLimit = 1000;  // far beyond every finite double
 
@@ -73,9 +72,9 @@ std::optional<double> ReadOctal(NumberScan& scan) {
 
 int ReadExponent(NumberScan& scan) {
   bool negative = false;
-  if (scan.Peek() == '+' || scan.Peek() == '-') negative = scan.text[scan.at++] == '-';
+  if (Peek(scan) == '+' || Peek(scan) == '-') negative = scan.text[scan.at++] == '-';
   int exponent = 0;
-  while (IsDigit(scan.Peek())) {
+  while (IsDigit(Peek(scan))) {
     exponent = std::min(exponent * 10 + (scan.text[scan.at++] - '0'), kExponentLimit);
   }
   return negative ? -exponent : exponent;
@@ -85,14 +84,14 @@ int ReadExponent(NumberScan& scan) {
 
 std::optional<double> ReadNumber(std::string_view text) {
   NumberScan scan{text};
-  if (scan.Peek() == '&') return ReadOctal(scan);
+  if (Peek(scan) == '&') return ReadOctal(scan);
   bool negative = false;
-  if (scan.Peek() == '+' || scan.Peek() == '-') negative = text[scan.at++] == '-';
+  if (Peek(scan) == '+' || Peek(scan) == '-') negative = text[scan.at++] == '-';
   double mantissa = 0;
   int exponent = 0;
   bool digits = false;
   bool point = false;
-  for (char next = scan.Peek(); IsDigit(next) || (next == '.' && !point); next = scan.Peek()) {
+  for (char next = Peek(scan); IsDigit(next) || (next == '.' && !point); next = Peek(scan)) {
     ++scan.at;
     if (next == '.') {
       point = true;
@@ -102,11 +101,11 @@ std::optional<double> ReadNumber(std::string_view text) {
     digits = true;
     if (point) exponent = std::max(exponent - 1, -kExponentLimit);
   }
-  if (scan.Peek() == 'E' || scan.Peek() == 'D') {
+  if (Peek(scan) == 'E' || Peek(scan) == 'D') {
     ++scan.at;
     exponent = std::clamp(exponent + ReadExponent(scan), -kExponentLimit, kExponentLimit);
   }
-  const char suffix = scan.Peek();
+  const char suffix = Peek(scan);
   if ((suffix == '%' || suffix == '&') && !digits) return std::nullopt;
   const double value = ScaleByPowerOfTen(mantissa, exponent);
   return negative ? -value : value;
@@ -135,7 +134,7 @@ Verdict JudgeRequest(const ScheduleRequest& request, const CommandTail& tail,
   const std::optional<double> today = ReadNumber(dayText);
   const std::optional<double> field = ReadNumber(verdict.monthDayField);
   if (!today || !field) {
-    verdict.kind = VerdictKind::kTypeMismatch;
+    verdict.kind = VerdictKind::kUnreadableMonthDay;
   } else {
     verdict.kind = *field == *today ? VerdictKind::kRunMonthlyEvent : VerdictKind::kNotThisDay;
   }
@@ -171,7 +170,7 @@ void DispatchVerdict(const Verdict& verdict) {
       PrintText(verdict.monthDayField);
       PrintLine(" of the month.");
       return;
-    case VerdictKind::kTypeMismatch:
+    case VerdictKind::kUnreadableMonthDay:
       RunTimeError(kTypeMismatch);
   }
 }

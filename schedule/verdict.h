@@ -14,12 +14,12 @@
 namespace quelb {
 
 enum class VerdictKind {
-  kRunEvent,         // today is the requested weekday
-  kNotToday,         // a weekday or mask that is not today
-  kMonthlyUsage,     // "=" with fewer than three characters after it
-  kRunMonthlyEvent,  // today is the requested day of the month
-  kNotThisDay,       // another day of the month
-  kTypeMismatch,     // a day-of-month field that cannot be read as a number
+  kRunEvent,            // today is the requested weekday
+  kNotToday,            // a weekday or mask that is not today
+  kMonthlyUsage,        // "=" with fewer than three characters after it
+  kRunMonthlyEvent,     // today is the requested day of the month
+  kNotThisDay,          // another day of the month
+  kUnreadableMonthDay,  // a day-of-month field that cannot be read as a number: a type mismatch
 };
 
 struct Verdict {

@@ -35,7 +35,7 @@ const char* KindName(VerdictKind kind) {
       return "run monthly event";
     case VerdictKind::kNotThisDay:
       return "not this day";
-    case VerdictKind::kTypeMismatch:
+    case VerdictKind::kUnreadableMonthDay:
       return "type mismatch";
   }
   return "?";
@@ -79,8 +79,8 @@ TEST(JudgeRequest, TailsJudgedOnMondayThe15th) {
        "=AB"},
       {"monthly, one digit and a blank", "=5 BACKUP", VerdictKind::kNotThisDay, "=5", "BACKUP",
        "5 "},
-      {"monthly, unreadable field", "=%5 BACKUP", VerdictKind::kTypeMismatch, "=%5", " BACKUP",
-       "%5"},
+      {"monthly, unreadable field", "=%5 BACKUP", VerdictKind::kUnreadableMonthDay, "=%5",
+       " BACKUP", "%5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("case: " + std::string(c.name));
@@ -231,7 +231,7 @@ TEST(JudgeRequest, EveryTwoByteMonthlyFieldOnEveryDayOfTheMonth) {
         char dayText[3];
         std::snprintf(dayText, sizeof dayText, "%02d", day);
         const Verdict verdict = JudgeRequest(*request, tail, "Monday", dayText);
-        const VerdictKind wantKind = want.typeMismatch ? VerdictKind::kTypeMismatch
+        const VerdictKind wantKind = want.typeMismatch ? VerdictKind::kUnreadableMonthDay
                                      : want.day == day ? VerdictKind::kRunMonthlyEvent
                                                        : VerdictKind::kNotThisDay;
         const bool textsRight = verdict.monthDayField == field && verdict.eventCommand == " X";
