@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds quelb and runs every test: the unit and end-to-end suites once in a normal build and
-# once under AddressSanitizer and UndefinedBehaviorSanitizer. Installs what it needs with
-# apt-get when run as root; otherwise says what to install.
+# once under AddressSanitizer and UndefinedBehaviorSanitizer, the static checks, the install
+# and package check, and a minute of fuzzing for each fuzz target. Installs what it needs
+# with apt-get when run as root; otherwise says what to install.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake make g++ libtinfo6 ncurses-base libgtest-dev libgmock-dev libvterm-dev faketime tzdata
-  clang-format clang-tidy dpkg-dev groff-base)
+  clang-format clang-tidy dpkg-dev groff-base clang libclang-rt-14-dev)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -44,4 +45,7 @@ mapfile -t units < <(printf '%s\n' "${sources[@]}" | grep '\.cpp$' | grep -v '^f
 printf '%s\n' "${units[@]}" | xargs -P "$jobs" -n 1 clang-tidy -p build --quiet 2>/dev/null
 
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUELB_SANITIZE=ON
+
+echo "== fuzzing"
+bash fuzz/run.sh 60
 echo "== all tests passed"

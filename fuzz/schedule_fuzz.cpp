@@ -1,0 +1,197 @@
+// Fuzzes the schedule logic from the command line to the verdict: a calendar date and a set of
+// arguments go through ReadCommandTail, ReckonWeekday, ReadScheduleForm and JudgeRequest, and
+// every result is held against what the rules of the tail, the forms and the verdict demand.
+// Nothing is printed and nothing is launched.
+//
+// Input: two bytes of year, one of month, one of day (each brought into range), then the
+// arguments, separated by NUL bytes.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/environment.h"
+#include "schedule/forms.h"
+#include "schedule/verdict.h"
+#include "schedule/weekday.h"
+
+namespace {
+
+using namespace quelb;
+
+void Check(bool holds, const char* what) {
+  if (holds) return;
+  std::fprintf(stderr, "invariant violated: %s\n", what);
+  std::abort();
+}
+
+char Upper(char byte) { return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : byte; }
+bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
+bool OneOf(char byte, std::string_view set) { return set.find(byte) != std::string_view::npos; }
+
+std::string FirstThreeUpper(std::string_view text) {
+  std::string start(text.substr(0, 3));
+  for (char& byte : start) byte = Upper(byte);
+  return start;
+}
+
+// The tail as the rules define it, worked out straight from the raw line.
+std::string ExpectedTailAsTyped(const std::string& raw) {
+  size_t start = 0;
+  while (start < raw.size() && raw[start] == ' ') ++start;
+  size_t end = start;
+  while (end < raw.size() && raw[end] != '\r' && raw[end] != '\0') ++end;
+  return raw.substr(start, end - start);
+}
+
+void CheckTail(const CommandTail& tail, const std::string& raw) {
+  Check(tail.text.size() == tail.asTyped.size(), "text and asTyped have equal length");
+  for (size_t i = 0; i < tail.text.size(); ++i) {
+    Check(tail.text[i] == Upper(tail.asTyped[i]), "text is asTyped with a-z upper-cased");
+    Check(tail.text[i] < 'a' || tail.text[i] > 'z', "the tail holds no lower-case letter");
+    Check(tail.text[i] != '\r' && tail.text[i] != '\0', "the tail holds no CR or NUL");
+  }
+  Check(!tail.text.starts_with(' '), "the tail does not start with a blank");
+  Check(tail.asTyped == ExpectedTailAsTyped(raw), "the tail is the line, trimmed and cut");
+}
+
+enum class MonthlyOutcome { kMatch, kTypeMismatch, kOtherDay };
+
+// What a two-character day-of-month field means on day `day`, as the monthly form's table of
+// outcomes lists it.
+MonthlyOutcome ExpectedMonthly(char first, char second, int day) {
+  if (first == '%') return MonthlyOutcome::kTypeMismatch;
+  if (second == '%' && OneOf(first, " \t\n+-.ED&")) return MonthlyOutcome::kTypeMismatch;
+  if (second == '&' && OneOf(first, "+-.ED&")) return MonthlyOutcome::kTypeMismatch;
+  bool match = false;
+  if (day >= 10) {
+    match = first == '0' + day / 10 && second == '0' + day % 10;
+  } else {
+    const char digit = static_cast<char>('0' + day);
+    match = (first == digit && !IsDigit(second)) || (OneOf(first, "0+ \t\n") && second == digit) ||
+            (day <= 7 && first == '&' && second == digit);
+  }
+  return match ? MonthlyOutcome::kMatch : MonthlyOutcome::kOtherDay;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 4) return 0;
+  namespace chrono = std::chrono;
+  const int year = 1 + (data[0] | data[1] << 8) % 9999;
+  const unsigned month = 1 + data[2] % 12;
+  const auto monthLength =
+      chrono::year_month_day_last(chrono::year(year), chrono::month_day_last(chrono::month(month)))
+          .day();
+  const unsigned day = 1 + data[3] % static_cast<unsigned>(monthLength);
+  const chrono::year_month_day date{chrono::year(year), chrono::month(month), chrono::day(day)};
+  Check(date.ok(), "the fuzzer's own date is valid");
+
+  // The arguments: the rest of the input cut at each NUL.
+  std::vector<std::string> arguments;
+  const std::string_view rest(reinterpret_cast<const char*>(data) + 4, size - 4);
+  if (!rest.empty()) {
+    for (size_t from = 0;;) {
+      const size_t nul = rest.find('\0', from);
+      arguments.emplace_back(rest.substr(from, nul - from));
+      if (nul == std::string_view::npos) break;
+      from = nul + 1;
+    }
+  }
+  std::vector<const char*> pointers;
+  std::string raw;
+  for (const std::string& argument : arguments) {
+    pointers.push_back(argument.c_str());
+    if (pointers.size() > 1) raw += ' ';
+    raw += argument;
+  }
+
+  // The tail, from the arguments and, NULs included, from the raw bytes.
+  const CommandTail tail = ReadCommandTail(pointers);
+  CheckTail(tail, raw);
+  CheckTail(NormaliseTail(rest), std::string(rest));
+  // The number reading on texts longer than a day field: only the sanitizers judge it.
+  (void)ReadNumber(tail.text);
+
+  // The weekday.
+  const std::string systemDate = FormatSystemDate(year, static_cast<int>(month), day);
+  char expectedDate[16];
+  std::snprintf(expectedDate, sizeof expectedDate, "%02u-%02u-%04d", month, day, year);
+  Check(systemDate == expectedDate, "the date is ten characters, month-day-year");
+  const Today today = ReckonWeekday(systemDate);
+  Check(today.weekdayIndex >= 0 && today.weekdayIndex <= 6, "the weekday index is 0 to 6");
+  const unsigned trueWeekday = chrono::weekday(chrono::sys_days(date)).c_encoding();  // 0 Sunday
+  Check(static_cast<unsigned>(today.weekdayIndex) == (trueWeekday + 2) % 7,
+        "the weekday index names the true weekday");
+  static constexpr std::string_view kTrueNames[] = {"SUN", "MON", "TUE", "WED",
+                                                    "THU", "FRI", "SAT"};
+  Check(FirstThreeUpper(today.todayName) == kTrueNames[trueWeekday],
+        "today's name is the true weekday's");
+  Check(today.dayText.size() == 2 && IsDigit(today.dayText[0]) && IsDigit(today.dayText[1]) &&
+            (today.dayText[0] - '0') * 10 + (today.dayText[1] - '0') == static_cast<int>(day),
+        "the day text is the day's two digits");
+
+  // The form.
+  const bool maskForm = tail.text.starts_with('Y') || tail.text.starts_with('N');
+  const std::optional<ScheduleRequest> request =
+      ReadScheduleForm(tail, today.weekdayIndex, today.todayName);
+  Check(request.has_value() == !(maskForm && tail.text.size() < 7),
+        "only a mask shorter than seven days gives no request");
+  if (!request) return 0;
+  const bool maskSaysToday = maskForm && tail.text[trueWeekday] == 'Y';
+  if (maskForm) {
+    Check(request->eventCommand == tail.asTyped.substr(7), "a mask's command follows the mask");
+    Check(request->requestedDay == (maskSaysToday ? today.todayName : kOutOfRangeMarker),
+          "a mask requests today exactly when today's letter is Y");
+  } else {
+    const size_t blank = tail.text.find(' ');
+    Check(request->requestedDay == tail.text.substr(0, blank), "the day word ends at a blank");
+    Check(request->eventCommand ==
+              (blank == std::string::npos ? std::string() : tail.asTyped.substr(blank + 1)),
+          "the command is what follows the first blank, as typed");
+  }
+
+  // The verdict.
+  const Verdict verdict = JudgeRequest(*request, tail, today.todayName, today.dayText);
+  Check(tail.asTyped.ends_with(verdict.eventCommand), "the command is a tail end, as typed");
+  const std::string& day3 = request->requestedDay;
+  const bool dayCodeToday = day3.size() == 1 && day3[0] == static_cast<char>('1' + trueWeekday);
+  const bool weekdayMatch =
+      maskForm ? maskSaysToday : (dayCodeToday || FirstThreeUpper(day3) == kTrueNames[trueWeekday]);
+  Check((verdict.kind == VerdictKind::kRunEvent) == weekdayMatch,
+        "the event runs exactly when the requested weekday is today");
+  if (weekdayMatch) {
+    Check(verdict.eventCommand == request->eventCommand, "the event runs the request's command");
+    return 0;
+  }
+  if (!tail.text.starts_with('=')) {
+    Check(verdict.kind == VerdictKind::kNotToday, "a weekday that is not today is refused");
+    Check(verdict.eventCommand == request->eventCommand, "the refusal names the command");
+    return 0;
+  }
+  if (tail.text.size() < 4) {
+    Check(verdict.kind == VerdictKind::kMonthlyUsage && verdict.tail == tail.text,
+          "a short monthly form gets the usage lines with the whole tail");
+    return 0;
+  }
+  Check(verdict.monthDayField == tail.text.substr(1, 2), "the field is the two after =");
+  Check(verdict.eventCommand == tail.asTyped.substr(3), "the monthly command follows the field");
+  switch (ExpectedMonthly(tail.text[1], tail.text[2], static_cast<int>(day))) {
+    case MonthlyOutcome::kMatch:
+      Check(verdict.kind == VerdictKind::kRunMonthlyEvent, "the monthly event runs today");
+      break;
+    case MonthlyOutcome::kTypeMismatch:
+      Check(verdict.kind == VerdictKind::kUnreadableMonthDay, "the field is a type mismatch");
+      break;
+    case MonthlyOutcome::kOtherDay:
+      Check(verdict.kind == VerdictKind::kNotThisDay, "the field names another day");
+      break;
+  }
+  return 0;
+}
