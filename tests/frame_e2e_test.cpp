@@ -121,7 +121,7 @@ TEST(RunTimeError, KeyPromptOnATerminal) {
   TerminalRun run;
   run.binary = QUELB_ERROR_PATH_BINARY;
   run.args = {"5"};
-  run.actions = {{.waitFor = "Hit any key", .delayMs = 200, .keys = "\033[A"}};
+  run.actions = {{.waitFor = "Hit any key", .delayMs = 600, .keys = "\033[A"}};
   const auto result = RunOnTerminal(run);
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 5);
@@ -138,13 +138,25 @@ TEST(RunTimeError, KeyPromptOnATerminal) {
   EXPECT_TRUE(result.canonicalOn);
 }
 
+TEST(RunTimeError, AKeyOfSeveralBytesIsReadWhole) {
+  // Nothing of an arrow key is left over for the shell that started the program.
+  TerminalRun run;
+  run.binary = "/bin/bash";
+  run.args = {"-c", std::string("'") + QUELB_ERROR_PATH_BINARY +
+                        "' 5; IFS= read -r -t 1 rest; printf 'rest=[%s]' \"$rest\""};
+  run.actions = {{.waitFor = "Hit any key", .delayMs = 600, .keys = "\033[A"}};
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_NE(result.Text().find("rest=[]"), std::string::npos) << result.Text();
+}
+
 TEST(RunTimeError, TheInterruptAndSuspendKeysAnswerThePromptToo) {
   for (const char* key : {"\x03", "\x1a", "\x1c", "\x13"}) {
     TerminalRun run;
     run.binary = QUELB_ERROR_PATH_BINARY;
     run.args = {"5"};
     run.timeoutMs = 5000;
-    run.actions = {{.waitFor = "Hit any key", .delayMs = 200, .keys = key}};
+    run.actions = {{.waitFor = "Hit any key", .delayMs = 600, .keys = key}};
     const auto result = RunOnTerminal(run);
     ASSERT_FALSE(result.timedOut) << static_cast<int>(key[0]);
     EXPECT_EQ(result.exitCode, 5) << static_cast<int>(key[0]);

@@ -67,7 +67,7 @@ TEST(MaskForm, TooShortIsAnIllegalFunctionCall) {
 
   TerminalRun onTerminal;
   onTerminal.args = {"YNN"};
-  onTerminal.actions = {{.waitFor = "Hit any key", .delayMs = 100, .keys = "q"}};
+  onTerminal.actions = {{.waitFor = "Hit any key", .delayMs = 600, .keys = "q"}};
   const auto shown = RunOnTerminal(onTerminal);
   ASSERT_FALSE(shown.timedOut);
   EXPECT_EQ(shown.exitCode, 5);
