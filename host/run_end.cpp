@@ -2,14 +2,12 @@
 // the signals that end a run early.
 #include "host/run_end.h"
 
-#include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "host/console.h"
 #include "host/terminal.h"
@@ -45,6 +43,9 @@ constexpr std::array<std::string_view, 8> kSourceFiles = {
     "host/console.cpp", "host/launch.cpp",    "host/run_end.cpp",     "host/environment.cpp",
 };
 
+// How long keys typed before the key prompt are still thrown away.
+constexpr int kKeyPauseMilliseconds = 100;
+
 constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // Puts the terminal back, then ends the program by the same signal, whose handling the
@@ -54,8 +55,8 @@ void EndBySignal(int signal) {
   raise(signal);
 }
 
-// Only a terminal has anything to put back. A signal that the caller ignored stays ignored,
-// as a program started in the background expects.
+// Catches the signals that end a run, so that the terminal is put back first. A signal that
+// the caller ignored stays ignored, as a program started in the background expects.
 void CatchEndingSignals() {
   for (const int signal : kEndingSignals) {
     struct sigaction previous {};
@@ -71,10 +72,7 @@ void CatchEndingSignals() {
 
 void AskForKey() {
   WriteReport("\r\nHit any key to return to system");
-  const timespec pause = {.tv_sec = 0, .tv_nsec = 100'000'000};
-  nanosleep(&pause, nullptr);
-  tcflush(STDIN_FILENO, TCIFLUSH);  // a key typed before the prompt does not answer it
-  ReadOneKey();
+  AwaitKey(kKeyPauseMilliseconds);
   WriteReport("\r\n");
 }
 
@@ -86,16 +84,18 @@ void AskForKey() {
 }  // namespace
 
 void StartRun() {
-  StartConsole();
-  if (OutputIsConsole()) CatchEndingSignals();
+  // The handlers come first, so that no signal finds the terminal prepared and leaves it so.
+  if (isatty(STDOUT_FILENO) == 1) CatchEndingSignals();
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe must not stop the event from running
+  StartConsole();
 }
 
 void EndRun() { EndProcess(0); }
 
 void RunTimeError(int number, const char* file, unsigned line) {
   WriteReport(FormatErrorReport(number, CallSiteOf(file, line)));
-  if (InputIsConsole() && OutputIsConsole()) AskForKey();
+  // In the background there is no keyboard to wait for: reading it would stop the program.
+  if (InputIsConsole() && OutputIsConsole() && InForeground(STDIN_FILENO)) AskForKey();
   EndProcess(number);
 }
 

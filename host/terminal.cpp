@@ -110,6 +110,28 @@ ssize_t ReadWithin(int fd, char* buffer, size_t size, int milliseconds) {
   return got < 0 ? 0 : got;
 }
 
+// Asks for the cursor position on a terminal in raw mode and waits for the answer. Keys the
+// user typed ahead (for the shell, once the program ends) are in the way: then the terminal
+// is not asked, as reading past them would lose them.
+std::optional<Position> AwaitCursorReport(int fd, const TerminalSequences& terminal) {
+  int pending = 0;
+  if (ioctl(fd, FIONREAD, &pending) != 0 || pending > 0) return std::nullopt;
+  std::string query;
+  AppendSequence(query, terminal.cursorQuery);
+  WriteAll(fd, query);
+  const int64_t deadline = MonotonicMilliseconds() + kCursorQueryMilliseconds;
+  CursorReportParser parser;
+  for (int64_t left = kCursorQueryMilliseconds; left > 0;
+       left = deadline - MonotonicMilliseconds()) {
+    char buffer[64];
+    const ssize_t got = ReadWithin(fd, buffer, sizeof buffer, static_cast<int>(left));
+    for (ssize_t i = 0; i < got; ++i) {
+      if (FeedCursorReport(parser, buffer[i])) return Position{parser.line, parser.column};
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 TerminalSequences LookUpTerminal() {
@@ -267,37 +289,26 @@ bool FeedCursorReport(CursorReportParser& parser, char byte) {
   }
 }
 
+bool InForeground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+
 std::optional<Position> QueryCursorPosition(const TerminalSequences& terminal) {
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  // A program in the background would be stopped for changing the terminal's mode.
-  if (tcgetpgrp(fd) != getpgrp()) {
-    close(fd);
-    return std::nullopt;
-  }
   std::optional<Position> answer;
-  if (EnterRawMode(fd, false)) {
-    std::string query;
-    AppendSequence(query, terminal.cursorQuery);
-    WriteAll(fd, query);
-    const int64_t deadline = MonotonicMilliseconds() + kCursorQueryMilliseconds;
-    CursorReportParser parser;
-    for (int64_t left = kCursorQueryMilliseconds; left > 0 && !answer;
-         left = deadline - MonotonicMilliseconds()) {
-      char buffer[64];
-      const ssize_t got = ReadWithin(fd, buffer, sizeof buffer, static_cast<int>(left));
-      for (ssize_t i = 0; i < got && !answer; ++i) {
-        if (FeedCursorReport(parser, buffer[i])) answer = Position{parser.line, parser.column};
-      }
-    }
+  if (InForeground(fd) && EnterRawMode(fd, false)) {
+    answer = AwaitCursorReport(fd, terminal);
     LeaveRawMode();
   }
   close(fd);
   return answer;
 }
 
-void ReadOneKey() {
+void AwaitKey(int pauseMilliseconds) {
   if (!EnterRawMode(STDIN_FILENO, true)) return;
+  const timespec pause = {.tv_sec = pauseMilliseconds / 1000,
+                          .tv_nsec = (pauseMilliseconds % 1000) * 1000000L};
+  nanosleep(&pause, nullptr);
+  tcflush(STDIN_FILENO, TCIFLUSH);
   char buffer[64];
   ssize_t got = 0;
   do {

@@ -73,11 +73,18 @@ void RestoreTerminal();
 bool EnterRawMode(int fd, bool forKey);
 void LeaveRawMode();
 
+// Whether the program is in the terminal's foreground: in the background, changing the
+// terminal's mode or reading from it would stop the program.
+bool InForeground(int fd);
+
 // Asks the terminal where its cursor stands and waits about half a second for the answer.
+// None without an answer, in the background, and when keys typed ahead are waiting.
 std::optional<Position> QueryCursorPosition(const TerminalSequences& terminal);
 
-// Reads one key press from the terminal on fd 0, the whole of a key that sends several bytes.
-void ReadOneKey();
+// Waits for one key press on the terminal on fd 0 and reads all of it, also the rest of a
+// key that sends several bytes. Keys typed before the pause is over are thrown away, and
+// none of them is echoed or acts as the interrupt or suspend key meanwhile.
+void AwaitKey(int pauseMilliseconds);
 
 // Turns the answer to a cursor position query into a position; stray bytes around it and an
 // answer cut into pieces are coped with. Feed bytes one at a time; true once an answer is

@@ -204,6 +204,20 @@ TEST(RunTimeError, NoPromptWhenInputOrOutputIsRedirected) {
       << written.bytes;
 }
 
+TEST(RunTimeError, InTheBackgroundThereIsNoPromptAndNoStop) {
+  TerminalRun run;
+  run.binary = "/bin/sh";
+  run.args = {"-c",
+              std::string("set -m; '") + QUELB_ERROR_PATH_BINARY + "' 5 & wait $!; echo waited-$?"};
+  run.timeoutMs = 5000;
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_NE(result.Text().find("waited-5"), std::string::npos) << result.Text();
+  EXPECT_EQ(result.Text().find("Hit any key"), std::string::npos);
+  EXPECT_TRUE(result.cursorVisible);
+  EXPECT_EQ(result.scrollBottom, 0);
+}
+
 TEST(RunTimeError, AColourOutsideTheRangeIsAnIllegalFunctionCall) {
   for (const char* colour : {"-1", "32", "300"}) {
     RedirectedRun run;

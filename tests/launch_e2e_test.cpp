@@ -259,6 +259,18 @@ TEST(LaunchOnTerminal, ATerminalThatNeverAnswersTheCursorQuery) {
   EXPECT_TRUE(result.cursorVisible);
 }
 
+TEST(LaunchOnTerminal, KeysTypedAheadDuringTheCommandReachTheShellAfterwards) {
+  TerminalRun run;
+  run.binary = "/bin/sh";
+  run.args = {"-c", std::string("'") + QUELB_BINARY +
+                        "' MON 'echo ch''ild; sleep 0.5'; read -r typed; echo got=[$typed]"};
+  run.timeoutMs = 5000;
+  run.actions = {{.waitFor = "child", .keys = "ls\r"}};
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_NE(result.Text().find("got=[ls]"), std::string::npos) << result.Text();
+}
+
 TEST(LaunchOnTerminal, ABackgroundRunIsNotStoppedForTheCursorQuery) {
   // A program in the background that changed the terminal's mode would be stopped.
   TerminalRun run;
