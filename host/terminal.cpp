@@ -30,7 +30,8 @@ RestoreState restore;
 
 constexpr int kCursorQueryMilliseconds = 500;
 
-// The standard sequences, for a TERM that terminfo does not know.
+// The standard sequences, for a TERM that terminfo does not know, or a system without
+// terminfo's library.
 constexpr TerminalSequences kStandardSequences = {
     .addressable = true,
     .wrapsAtOnce = false,
@@ -96,6 +97,36 @@ const char* Capability(const char* name) {
 
 int Number(const char* name) { return std::max(terminfo.tigetnum(name), 0); }
 
+// The parameters of the standard sequences, for a system without terminfo's library: %i
+// (count from 1), %p1 or %p2, then %d, which is all that those sequences use.
+void AppendStandardFormatted(std::string& out, const char* sequence, int first, int second) {
+  int value = 0;
+  int base = 0;
+  for (const char* at = sequence; *at != '\0'; ++at) {
+    if (*at != '%') {
+      out += *at;
+      continue;
+    }
+    const char code = *++at;
+    if (code == '\0') break;
+    if (code == 'i') base = 1;
+    if (code == 'p' && at[1] != '\0') value = *++at == '1' ? first : second;
+    if (code == 'd') out += std::to_string(value + base);
+    if (code == '%') out += '%';
+  }
+}
+
+// Formats a sequence with up to two parameters by terminfo's own rules; a sequence that
+// terminfo cannot format gives nothing.
+void AppendFormatted(std::string& out, const char* sequence, int first, int second) {
+  if (terminfo.tiparm == nullptr) {
+    AppendStandardFormatted(out, sequence, first, second);
+    return;
+  }
+  const char* formatted = terminfo.tiparm(sequence, first, second);
+  if (formatted != nullptr) AppendSequence(out, formatted);
+}
+
 int64_t MonotonicMilliseconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -135,7 +166,7 @@ std::optional<Position> AwaitCursorReport(int fd, const TerminalSequences& termi
 }  // namespace
 
 TerminalSequences LookUpTerminal() {
-  if (!LoadTerminfo()) return {};  // no terminfo at all: written like a redirected stream
+  if (!LoadTerminfo()) return kStandardSequences;
   const char* name = getenv("TERM");
   int status = 0;
   if (name == nullptr || *name == '\0' || terminfo.setupterm(name, 1, &status) != 0) {
@@ -193,15 +224,15 @@ void AppendSequence(std::string& out, const char* sequence) {
 }
 
 void AppendMoveTo(std::string& out, const TerminalSequences& terminal, int line, int column) {
-  AppendSequence(out, terminfo.tiparm(terminal.cursorAddress, line - 1, column - 1));
+  AppendFormatted(out, terminal.cursorAddress, line - 1, column - 1);
 }
 
 void AppendScrollRegion(std::string& out, const TerminalSequences& terminal, int top, int bottom) {
-  AppendSequence(out, terminfo.tiparm(terminal.scrollRegion, top - 1, bottom - 1));
+  AppendFormatted(out, terminal.scrollRegion, top - 1, bottom - 1);
 }
 
 void AppendColour(std::string& out, const char* sequence, int colour) {
-  if (*sequence != '\0') AppendSequence(out, terminfo.tiparm(sequence, colour));
+  if (*sequence != '\0') AppendFormatted(out, sequence, colour, 0);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {

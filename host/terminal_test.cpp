@@ -39,6 +39,20 @@ TEST(FeedCursorReport, FindsTheAnswerAmongStrayBytes) {
   }
 }
 
+TEST(AppendMoveTo, TheStandardSequencesWithoutTerminfo) {
+  // The unit tests never load terminfo's library, so this is the program's own formatting.
+  TerminalSequences terminal;
+  terminal.cursorAddress = "\033[%i%p1%d;%p2%dH";
+  terminal.scrollRegion = "\033[%i%p1%d;%p2%dr";
+  std::string out;
+  AppendMoveTo(out, terminal, 12, 1);
+  AppendScrollRegion(out, terminal, 1, 24);
+  AppendColour(out, "\033[3%p1%dm", 6);
+  AppendColour(out, "", 6);
+  AppendColour(out, "%%%p1%d%", 9);
+  EXPECT_EQ(out, "\033[12;1H\033[1;24r\033[36m%9");
+}
+
 TEST(AppendSequence, LeavesPaddingOut) {
   std::string out;
   AppendSequence(out, "\033[H\033[J$<50>");
