@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,20 +29,18 @@ struct TerminalCursor {
   bool columnKnown = false;
 };
 
+// The terminal's attributes are not known: after start-up, a reset or a child.
 constexpr int kUnknownAttributes = -1;
-constexpr int kPlainAttributes = -2;
 
 struct ConsoleState {
   bool outputIsConsole = false;
   bool inputIsConsole = false;
-  bool drawn = false;  // standard output is a terminal the console draws on
   DisplayState display;
   int streamColumn = 1;
   int foreground = 7;
   bool noColour = false;
-  int localeIsUtf8 = -1;  // looked up when a text first needs it
+  std::optional<bool> localeIsUtf8;  // looked up when a text first needs it
   TerminalSequences terminal;
-  int screenLines = 0;  // the terminal's own line count, which may be below 2
   bool regionSet = false;
   TerminalCursor cursor;
   int sentAttributes = kUnknownAttributes;  // the colour the terminal was last given
@@ -53,12 +52,15 @@ struct ConsoleState {
 
 ConsoleState console;
 
+// Standard output is a terminal the console draws on, rather than writes like a stream.
+bool Drawn() { return console.outputIsConsole && console.terminal.addressable; }
+
 bool LocaleIsUtf8() {
-  if (console.localeIsUtf8 < 0) {
+  if (!console.localeIsUtf8) {
     setlocale(LC_CTYPE, "");
-    console.localeIsUtf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? 1 : 0;
+    console.localeIsUtf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   }
-  return console.localeIsUtf8 == 1;
+  return *console.localeIsUtf8;
 }
 
 // The stand-ins a terminal shows for the bytes that have no glyph of their own.
@@ -242,7 +244,7 @@ void SetRegion(std::string& out) {
 
 void PrepareRestoreBytes() {
   std::string bytes;
-  if (console.regionSet) AppendRegion(bytes, console.screenLines);
+  if (console.regionSet) AppendRegion(bytes, console.display.geometry.height);
   AppendSequence(bytes, console.terminal.showCursor);
   AppendSequence(bytes, console.terminal.plain);
   SetRestoreBytes(bytes);
@@ -251,13 +253,11 @@ void PrepareRestoreBytes() {
 void StartDrawing() {
   console.terminal = LookUpTerminal();
   if (!console.terminal.addressable) return;  // written like a redirected stream
-  console.drawn = true;
   int width = 0;
   int height = 0;
   ReadTerminalSize(width, height);
   if (width <= 0) width = console.terminal.width > 0 ? console.terminal.width : 80;
   if (height <= 0) height = console.terminal.height > 0 ? console.terminal.height : 24;
-  console.screenLines = height;
   console.display.geometry = {std::max(width, 1), std::max(height, 2)};
   console.regionSet = height >= 3 && *console.terminal.scrollRegion != '\0';
   PrepareRestoreBytes();
@@ -270,7 +270,7 @@ void StartDrawing() {
 void Print(std::string_view text, bool endLine) {
   const bool utf8 = TextIsUtf8(text);
   std::string& out = NewPiece();
-  if (!console.drawn) {
+  if (!Drawn()) {
     // A terminal written like a stream still gets no raw control byte.
     const StandIns standIns = console.outputIsConsole ? TerminalStandIns() : StandIns::kNone;
     PlaceOnStream(console.streamColumn, text, endLine, utf8, out, standIns);
@@ -299,7 +299,7 @@ bool InputIsConsole() { return console.inputIsConsole; }
 void ClearScreen() {
   std::vector<DisplayStep>& steps = NewSteps();
   PlaceClear(console.display, steps);
-  if (!console.drawn) return;
+  if (!Drawn()) return;
   std::string& out = NewPiece();
   DrawSteps(steps, out);
   Send(out);
@@ -314,18 +314,17 @@ void PrintText(std::string_view text) { Print(text, false); }
 void PrintLine(std::string_view text) { Print(text, true); }
 
 void ReleaseConsole() {
-  if (!console.drawn) return;
+  if (!Drawn()) return;
   std::string& out = NewPiece();
-  if (console.regionSet) AppendRegion(out, console.screenLines);
   MoveCursor(console.display.position, out);
-  if (console.sentAttributes != kPlainAttributes) AppendSequence(out, console.terminal.plain);
-  console.sentAttributes = kPlainAttributes;
-  SetCursorHidden(false, out);
+  out += RestoreBytes();
+  console.sentAttributes = kUnknownAttributes;
+  console.cursorHidden = false;
   Send(out);
 }
 
 void ReclaimConsole() {
-  if (!console.drawn) return;
+  if (!Drawn()) return;
   std::string& out = NewPiece();
   const Geometry& geometry = console.display.geometry;
   const std::optional<Position> reported = QueryCursorPosition(console.terminal);
@@ -356,7 +355,7 @@ void ReclaimConsole() {
 void WriteReport(std::string_view bytes) {
   // Its own buffers: a report may be raised while a piece is being sent.
   std::string out;
-  if (console.drawn) {
+  if (Drawn()) {
     // Each CR LF is a line end of the display, so that the terminal, with or without a
     // scroll region, and the console agree on where the report ends.
     std::vector<DisplayStep> steps;

@@ -253,6 +253,8 @@ void SetRestoreBytes(std::string_view bytes) {
   restore.length = length;
 }
 
+std::string_view RestoreBytes() { return {restore.bytes, restore.length}; }
+
 void RestoreTerminal() {
   if (restore.length > 0) {
     // Nothing can be done here about a write that fails.

@@ -58,9 +58,10 @@ void AppendColour(std::string& out, const char* sequence, int colour);
 // only when the write failed with an input/output error.
 bool WriteAll(int fd, std::string_view bytes);
 
-// Keeps the bytes that RestoreTerminal sends: scroll region off, cursor shown, attributes
-// reset.
+// Keeps the bytes that put the terminal back: scroll region off, cursor shown, attributes
+// reset. Sent by RestoreTerminal, and by the console whenever it lends the terminal.
 void SetRestoreBytes(std::string_view bytes);
+std::string_view RestoreBytes();
 
 // Puts the terminal back: the restore bytes, and the mode of a terminal left in raw mode.
 // Async-signal-safe; calling it again does no harm.

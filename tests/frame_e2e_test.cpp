@@ -47,9 +47,8 @@ TEST(Frame, NormalRunOnAUsualTerminal) {
   EXPECT_EQ(result.cursorCol, 1);
   EXPECT_EQ(result.scrollTop, 1);
   EXPECT_EQ(result.scrollBottom, 0);
-  // The shell's later output is not coloured.
-  EXPECT_TRUE(result.bytes.ends_with("\033(B\033[m") || result.bytes.ends_with("\033[m") ||
-              result.bytes.find("\033(B\033[m", result.bytes.rfind("baud")) != std::string::npos);
+  // The shell's later output is not coloured: the last thing sent resets the attributes.
+  EXPECT_TRUE(result.bytes.ends_with("\033(B\033[m"));
 }
 
 TEST(Frame, AttributesAreSentOnlyWhenTheyChange) {
