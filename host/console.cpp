@@ -74,8 +74,6 @@ bool TextIsUtf8(std::string_view text) {
   return high && LocaleIsUtf8();
 }
 
-int LastTextLine() { return console.display.geometry.height - 1; }
-
 // The bytes of one operation, handed to the kernel in one write.
 std::string& NewPiece() {
   console.out.clear();
@@ -146,7 +144,7 @@ void MoveCursor(Position to, std::string& out) {
   if (cursor.lineKnown && column == 1 && cursor.line == to.line) {
     out += '\r';
   } else if (cursor.lineKnown && column == 1 && cursor.line + 1 == to.line &&
-             to.line <= LastTextLine()) {
+             to.line <= LastTextLine(console.display.geometry)) {
     out += "\r\n";
   } else {
     AppendMoveTo(out, console.terminal, to.line, column);
@@ -182,7 +180,7 @@ void DrawLineEnd(const DisplayStep& step, std::string& out) {
   }
   SyncAttributes(out);  // the line scrolled in takes the current background
   TerminalCursor& cursor = console.cursor;
-  const int last = LastTextLine();
+  const int last = LastTextLine(console.display.geometry);
   if (last == 1) {
     // A text area of one line scrolls by blanking that line.
     MoveCursor({1, 1}, out);
@@ -239,7 +237,7 @@ void AppendRegion(std::string& out, int bottom) {
 
 void SetRegion(std::string& out) {
   if (!console.regionSet) return;
-  AppendRegion(out, LastTextLine());
+  AppendRegion(out, LastTextLine(console.display.geometry));
 }
 
 void PrepareRestoreBytes() {
@@ -336,7 +334,7 @@ void ReclaimConsole() {
   } else {
     // Without an answer the console goes on at column 1 of the text area's last line; the
     // cursor, wherever the child left it, is placed there before anything more is drawn.
-    position = {LastTextLine(), 1};
+    position = {LastTextLine(console.display.geometry), 1};
     console.cursor = {};
   }
   console.cursorHidden = false;

@@ -81,7 +81,7 @@ void PlaceTab(DisplayState& display, std::vector<DisplayStep>& steps) {
   const int width = display.geometry.width;
   do {
     PlaceGlyph(display, {kBlank, 1, GlyphShape::kOwnBytes}, steps);
-  } while ((position.column - 1) % 8 != 0 && !(width < 8 && position.column == width + 1));
+  } while (!IsTabStop(position.column) && !(width < 8 && position.column == width + 1));
 }
 
 void MoveRight(DisplayState& display) {
@@ -89,7 +89,7 @@ void MoveRight(DisplayState& display) {
   const Geometry& geometry = display.geometry;
   if (position.column < geometry.width) {
     ++position.column;
-  } else if (position.line < geometry.height - 1) {
+  } else if (position.line < LastTextLine(geometry)) {
     ++position.line;
     position.column = 1;
   }
@@ -135,11 +135,43 @@ bool PlaceControlByte(DisplayState& display, char byte, std::vector<DisplayStep>
       if (position.line > 1) --position.line;
       return true;
     case '\x1f':
-      if (position.line < display.geometry.height - 1) ++position.line;
+      if (position.line < LastTextLine(display.geometry)) ++position.line;
       return true;
     default:
       return false;
   }
+}
+
+void StreamLineEnd(int& column, std::string& bytes) {
+  bytes += "\r\n";
+  column = 1;
+}
+
+// Writes the glyph or control byte at `text[at]` to the stream and gives its length.
+size_t StreamGlyph(int& column, std::string_view text, size_t at, bool utf8, StandIns standIns,
+                   std::string& bytes) {
+  const char byte = text[at];
+  if (byte == '\0') return 1;
+  if (byte == '\n' || byte == '\r') {
+    StreamLineEnd(column, bytes);
+    return 1;
+  }
+  const Glyph glyph = GlyphAt(text, at, utf8);
+  if (standIns != StandIns::kNone && glyph.shape == GlyphShape::kStandIn && byte != '\t' &&
+      byte != '\a') {
+    bytes += StandInFor(static_cast<unsigned char>(byte), standIns);
+    ++column;
+    return 1;
+  }
+  bytes += glyph.bytes;
+  if (byte == '\t') {
+    column = NextTabStop(column);
+  } else if (byte == '\v' || byte == '\f') {
+    column = 1;
+  } else {
+    column += glyph.cells;
+  }
+  return glyph.bytes.size();
 }
 
 }  // namespace
@@ -152,6 +184,10 @@ std::string_view StandInFor(unsigned char byte, StandIns standIns) {
 }
 
 int NextTabStop(int column) { return ((column - 1) / 8 + 1) * 8 + 1; }
+
+bool IsTabStop(int column) { return (column - 1) % 8 == 0; }
+
+int LastTextLine(const Geometry& geometry) { return geometry.height - 1; }
 
 bool NeedsLineEndFirst(int column, int width, int length) {
   return column > 1 && length > width - (column - 1);
@@ -182,7 +218,7 @@ int MeasureText(std::string_view text, bool utf8) {
 
 void PlaceLineEnd(DisplayState& display, std::vector<DisplayStep>& steps) {
   Position& position = display.position;
-  const int lastTextLine = display.geometry.height - 1;
+  const int lastTextLine = LastTextLine(display.geometry);
   const int fromLine = position.line;
   const bool scrolls = fromLine >= lastTextLine;
   position = {scrolls ? lastTextLine : fromLine + 1, 1};
@@ -218,8 +254,7 @@ void PlaceOnDisplay(DisplayState& display, std::string_view text, bool endLine, 
 void PlaceOnStream(int& column, std::string_view text, bool endLine, bool utf8, std::string& bytes,
                    StandIns standIns) {
   if (NeedsLineEndFirst(column, kStreamWidth, MeasureText(text, utf8))) {
-    bytes += "\r\n";
-    column = 1;
+    StreamLineEnd(column, bytes);
   }
   for (size_t at = 0; at < text.size();) {
     const size_t plain = PlainRunLength(text, at);
@@ -227,38 +262,11 @@ void PlaceOnStream(int& column, std::string_view text, bool endLine, bool utf8, 
       bytes.append(text, at, plain);
       column += static_cast<int>(plain);
       at += plain;
-      continue;
-    }
-    const char byte = text[at];
-    if (byte == '\0') {
-      ++at;
-      continue;
-    }
-    if (byte == '\n' || byte == '\r') {
-      bytes += "\r\n";
-      column = 1;
-      ++at;
-      continue;
-    }
-    const Glyph glyph = GlyphAt(text, at, utf8);
-    const bool hidden = standIns != StandIns::kNone && glyph.shape == GlyphShape::kStandIn &&
-                        byte != '\t' && byte != '\a';
-    bytes += hidden ? StandInFor(static_cast<unsigned char>(byte), standIns) : glyph.bytes;
-    if (hidden) {
-      ++column;
-    } else if (byte == '\t') {
-      column = NextTabStop(column);
-    } else if (byte == '\v' || byte == '\f') {
-      column = 1;
     } else {
-      column += glyph.cells;
+      at += StreamGlyph(column, text, at, utf8, standIns, bytes);
     }
-    at += glyph.bytes.size();
   }
-  if (endLine) {
-    bytes += "\r\n";
-    column = 1;
-  }
+  if (endLine) StreamLineEnd(column, bytes);
 }
 
 }  // namespace quelb

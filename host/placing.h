@@ -52,6 +52,10 @@ struct DisplayStep {
 
 // The next tab stop (9, 17, 25, ...) after `column`.
 int NextTabStop(int column);
+bool IsTabStop(int column);
+
+// The last line of the text area, above the bottom line.
+int LastTextLine(const Geometry& geometry);
 
 // The fit check: whether a text `length` cells long, printed at `column`, must start on a new
 // line. A text never starts a new line from column 1, however long it is.
