@@ -37,10 +37,12 @@ constexpr std::array<ErrorRow, 11> kRunTimeErrorTable = {{
 // The module field of the report: the program's name in eight characters.
 constexpr std::string_view kModuleName = "QUELB   ";
 
-// The source files whose calls can raise a run-time error, numbered from 1 for the address.
-constexpr std::array<std::string_view, 8> kSourceFiles = {
-    "schedule/run.cpp", "schedule/forms.cpp", "schedule/verdict.cpp", "schedule/weekday.cpp",
-    "host/console.cpp", "host/launch.cpp",    "host/run_end.cpp",     "host/environment.cpp",
+// The source files that raise run-time errors, numbered from 1 for the report's address.
+constexpr std::array<std::string_view, 4> kSourceFiles = {
+    "schedule/forms.cpp",
+    "schedule/verdict.cpp",
+    "host/console.cpp",
+    "host/launch.cpp",
 };
 
 // How long keys typed before the key prompt are still thrown away.

@@ -28,25 +28,20 @@ TEST(FormatErrorReport, LineEndsModuleAndAddress) {
             "\r\nUnprintable error in module QUELB    at address ABCD:FFFF\r\n");
 }
 
-TEST(CallSiteOf, NumbersTheSourceFileAndKeepsTheLine) {
-  struct Case {
-    const char* file;
-    unsigned module;
-  };
-  const Case cases[] = {
-      {"/src/quelb/schedule/run.cpp", 1},
-      {"schedule/forms.cpp", 2},
-      {"../schedule/verdict.cpp", 3},
-      {"/x/host/console.cpp", 5},
-      {"/x/host/launch.cpp", 6},
-      {"/x/tests/error_path_main.cpp", 0},
-      {"/x/other/run.cpp", 0},
-  };
-  for (const Case& c : cases) {
-    const CallSite site = CallSiteOf(c.file, 42);
-    EXPECT_EQ(site.module, c.module) << c.file;
-    EXPECT_EQ(site.line, 42U) << c.file;
-  }
+TEST(CallSiteOf, EachRaisingSourceFileHasItsOwnNumber) {
+  const CallSite forms = CallSiteOf("/src/quelb/schedule/forms.cpp", 42);
+  const CallSite verdict = CallSiteOf("../schedule/verdict.cpp", 42);
+  const CallSite console = CallSiteOf("host/console.cpp", 7);
+  const CallSite launch = CallSiteOf("/x/host/launch.cpp", 7);
+  for (const CallSite& site : {forms, verdict, console, launch}) EXPECT_NE(site.module, 0U);
+  EXPECT_NE(forms.module, verdict.module);
+  EXPECT_NE(console.module, launch.module);
+  EXPECT_NE(forms.module, console.module);
+  EXPECT_EQ(forms.line, 42U);
+  EXPECT_EQ(console.line, 7U);
+  // A file that is none of the program's sources has no number.
+  EXPECT_EQ(CallSiteOf("/x/tests/error_path_main.cpp", 9).module, 0U);
+  EXPECT_EQ(CallSiteOf("/x/other/forms.cpp", 9).module, 0U);
 }
 
 }  // namespace

@@ -57,12 +57,16 @@ void PrintClosingNotice() {
 
 }  // namespace
 
-void RunSchedule(std::span<const char* const> arguments) {
+void PrintBanner() {
   ClearScreen();
   SetForeground(15);
   PrintLine(kBanner);
   PrintLine("");
   SetForeground(2);
+}
+
+void RunSchedule(std::span<const char* const> arguments) {
+  PrintBanner();
 
   const Today today = ReckonWeekday(ReadSystemDate());
   PrintText("This is ");

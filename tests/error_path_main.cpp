@@ -6,14 +6,11 @@
 
 #include "host/console.h"
 #include "host/run_end.h"
+#include "schedule/run.h"
 
 int main(int argc, char** argv) {
   quelb::StartRun();
-  quelb::ClearScreen();
-  quelb::SetForeground(15);
-  quelb::PrintLine("Quelb version 1.4");
-  quelb::PrintLine("");
-  quelb::SetForeground(2);
+  quelb::PrintBanner();
   if (argc > 2 && std::string_view(argv[1]) == "colour") {
     quelb::SetForeground(std::atoi(argv[2]));
     quelb::PrintLine("coloured");
