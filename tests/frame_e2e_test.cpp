@@ -103,17 +103,35 @@ TEST(Frame, RedirectedRunWritesExactBytes) {
                               e2e::NoticeBytes());
 }
 
-TEST(Frame, ATallTerminalScrollsOnlyTheTextArea) {
-  // 12 lines: the 20 lines of the run scroll the text area; the bottom line stays blank.
-  TerminalRun run;
-  run.rows = 12;
-  run.args = {"TUE", "x"};
-  const auto result = RunOnTerminal(run);
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.Line(12), "");
-  EXPECT_EQ(result.Line(10), "   Line 2: 555-0144 at 28800 baud");
-  EXPECT_EQ(result.Line(11), "");
-  EXPECT_EQ(result.cursorRow, 11);
+TEST(Frame, ScrollingLeavesTheBottomLineAlone) {
+  // On 12 lines the run scrolls the text area; the bottom line keeps what it had, also on a
+  // terminal without scroll regions.
+  struct Case {
+    const char* name;
+    std::string term;
+    std::vector<std::string> args;
+    std::string bottom;
+  };
+  const Case cases[] = {
+      {"a refusal", "xterm-256color", {"TUE", "x"}, ""},
+      {"a child's bottom line",
+       "xterm-256color",
+       {"MON", R"(printf '\033[12;1Hbottom\033[5;1H')"},
+       "bottom"},
+      {"no scroll region", "ansi", {"MON", R"(printf '\033[12;1Hbottom\033[5;1H')"}, "bottom"},
+  };
+  for (const Case& c : cases) {
+    TerminalRun run;
+    run.rows = 12;
+    run.term = c.term;
+    run.args = c.args;
+    const auto result = RunOnTerminal(run);
+    EXPECT_EQ(result.exitCode, 0) << c.name;
+    EXPECT_EQ(result.Line(12), c.bottom) << c.name;
+    EXPECT_EQ(result.Line(10), "   Line 2: 555-0144 at 28800 baud") << c.name;
+    EXPECT_EQ(result.Line(11), "") << c.name;
+    EXPECT_EQ(result.cursorRow, 11) << c.name;
+  }
 }
 
 TEST(RunTimeError, KeyPromptOnATerminal) {
@@ -240,6 +258,19 @@ TEST(Console, BlinkingColoursBlink) {
   EXPECT_EQ(e2e::PcColour(result.At(3, 1)), 11);
 }
 
+TEST(Signals, ASignalTheCallerIgnoredStaysIgnored) {
+  TerminalRun run;
+  run.binary = "/bin/sh";
+  run.args = {"-c", std::string("trap '' HUP; exec '") + QUELB_ERROR_PATH_BINARY + "' 5"};
+  run.timeoutMs = 5000;
+  run.actions = {{.waitFor = "Hit any key", .delayMs = 300, .signal = SIGHUP},
+                 {.delayMs = 300, .keys = "x"}};
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.termSignal, 0);
+  EXPECT_EQ(result.exitCode, 5);
+}
+
 TEST(Signals, ASignalAtTheKeyPromptLeavesTheTerminalRestored) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     TerminalRun run;
@@ -288,19 +319,6 @@ TEST(OddTerminals, EveryRunEndsCleanly) {
   }
 }
 
-TEST(OddTerminals, WithoutAScrollRegionTheBottomLineStillStays) {
-  TerminalRun run;
-  run.term = "ansi";
-  run.rows = 12;
-  run.args = {"MON", "printf '\\033[12;1Hbottom\\033[5;1H'"};
-  const auto result = RunOnTerminal(run);
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.Line(12), "bottom");
-  EXPECT_EQ(result.Line(10), "   Line 2: 555-0144 at 28800 baud");
-  EXPECT_EQ(result.Line(11), "");
-  EXPECT_EQ(result.cursorRow, 11);
-}
-
 TEST(OddTerminals, WithoutAScrollRegionTheReportScrollsTheTextAreaOnly) {
   TerminalRun run;
   run.term = "ansi";
@@ -340,6 +358,23 @@ TEST(OddTerminals, DumbTerminalGetsPlainBytes) {
                 e2e::NoticeBytes());
 }
 
+TEST(Console, ATextSendsNoControlSequenceToTheTerminal) {
+  struct Case {
+    const char* lang;
+    const char* standIn;
+  };
+  for (const Case& c : {Case{"LANG=C.UTF-8", "\u2190"}, Case{"LANG=C", "?"}}) {
+    TerminalRun run;
+    run.env = {c.lang};
+    run.args = {"TUE", "\x1b[7mREV"};
+    const auto result = RunOnTerminal(run);
+    EXPECT_EQ(result.Line(4),
+              std::string("Today is not TUE. Event ") + c.standIn + "[7mREV will not be ran.")
+        << c.lang;
+    EXPECT_FALSE(result.At(4, 29).reverse) << c.lang;
+  }
+}
+
 TEST(OddTerminals, ADumbTerminalGetsNoRawControlByte) {
   TerminalRun run;
   run.term = "dumb";
@@ -361,6 +396,9 @@ TEST(OddTerminals, NoColourSendsNoColour) {
   EXPECT_EQ(result.At(1, 1).fg, -1);
   EXPECT_EQ(result.At(6, 1).fg, -1);
   EXPECT_FALSE(result.At(1, 1).bold);
+  // Set but empty, it asks for nothing.
+  run.env = {"NO_COLOR="};
+  EXPECT_EQ(e2e::PcColour(RunOnTerminal(run).At(1, 1)), 15);
 }
 
 TEST(OddTerminals, ClosedStandardOutput) {

@@ -102,12 +102,14 @@ TEST_F(Launch, CommandsUpTo124BytesRun) {
 }
 
 TEST_F(Launch, AClosedPipeDoesNotStopTheEvent) {
+  // The reader is gone before the program writes its first line.
   RedirectedRun run;
   run.binary = "/bin/sh";
-  run.args = {"-c", std::string("'") + QUELB_BINARY + "' MON 'sleep 0.2; touch ran' | head -c1"};
+  run.args = {"-c", std::string("{ sleep 0.2; '") + QUELB_BINARY +
+                        "' MON 'touch ran'; echo status=$? >&2; } | true"};
   run.workdir = dir_;
   const auto result = RunRedirected(run);
-  EXPECT_EQ(result.bytes, "Q");
+  EXPECT_EQ(result.errBytes, "status=0\n");
   EXPECT_TRUE(std::filesystem::exists(dir_ + "/ran"));
 }
 
@@ -153,36 +155,6 @@ TEST_F(Launch, TheChildGetsDefaultSignalsAndTheEnvironment) {
   const unsigned long mask = std::stoul(signals.substr(ignored + 8, 16), nullptr, 16);
   EXPECT_EQ(mask & ((1UL << 1) | (1UL << 2) | (1UL << 12)), 0UL) << signals;
   EXPECT_EQ(e2e::ReadFile(dir_ + "/env"), "seen\n");
-}
-
-TEST(LaunchOnTerminal, AChildFillingTheScreen) {
-  // The child's last line has no line end and stays on the bottom line; the program's next
-  // output begins on line 24 after one scroll of the text area.
-  TerminalRun run;
-  run.args = {"MON", "seq 1 29; printf 30"};
-  const auto result = RunOnTerminal(run);
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.Line(25), "30");
-  EXPECT_EQ(result.Line(23), "   Line 2: 555-0144 at 28800 baud");
-  EXPECT_EQ(result.Line(24), "");
-  EXPECT_EQ(result.cursorRow, 24);
-  EXPECT_EQ(result.Line(9), "QUELB is a product of Bramblecote Software. All rights reserved.");
-  EXPECT_EQ(result.Line(7), "29");
-  EXPECT_EQ(result.Line(8), "");
-}
-
-TEST(LaunchOnTerminal, AChildPrintingThirtyLines) {
-  TerminalRun run;
-  run.args = {"MON", "seq 1 30"};
-  const auto result = RunOnTerminal(run);
-  EXPECT_EQ(result.exitCode, 0);
-  // The child left the cursor on the bottom line: one scroll, then the program's lines.
-  EXPECT_EQ(result.Line(25), "");
-  EXPECT_EQ(result.Line(7), "30");
-  EXPECT_EQ(result.Line(8), "");
-  EXPECT_EQ(result.Line(9), "QUELB is a product of Bramblecote Software. All rights reserved.");
-  EXPECT_EQ(result.cursorRow, 24);
 }
 
 TEST(LaunchOnTerminal, TheProgramGoesOnWhereTheChildLeftTheCursor) {
@@ -241,22 +213,56 @@ TEST(LaunchOnTerminal, AnEmptyCommandGivesTheUserAShell) {
   EXPECT_NE(result.Text().find("QUELB is a product"), std::string::npos);
 }
 
-TEST(LaunchOnTerminal, ATerminalThatNeverAnswersTheCursorQuery) {
-  // Without an answer the program goes on at column 1 of line 24, even though the child
-  // left the cursor on the bottom line, which keeps what the child wrote there.
+TEST(LaunchOnTerminal, AChildThatLeavesTheCursorOnTheBottomLine) {
+  // The program's next output begins on line 24 after one scroll of the text area, and the
+  // bottom line keeps what the child wrote there; so also when the terminal never answers
+  // where its cursor is (the run still ends promptly).
+  struct Case {
+    const char* name;
+    std::string command;
+    bool answerQueries;
+    int childLastLine;  // where the child's last text line ends up
+    std::string childLast;
+    int noticeLine;  // where the notice begins
+    std::string bottom;
+  };
+  const Case cases[] = {
+      {"thirty lines", "seq 1 30", true, 7, "30", 9, ""},
+      {"the last without a line end", "seq 1 29; printf 30", true, 7, "29", 9, "30"},
+      // Column 1 of line 24 is taken to be the place, and the line there is the child's.
+      {"no answer to the cursor query", R"(seq 30; printf '\033[25;1HBOTTOM')", false, 8, "30", 9,
+       "BOTTOM"},
+  };
+  for (const Case& c : cases) {
+    TerminalRun run;
+    run.args = {"MON", c.command};
+    run.answerQueries = c.answerQueries;
+    run.timeoutMs = 5000;
+    const auto result = RunOnTerminal(run);
+    ASSERT_FALSE(result.timedOut) << c.name;
+    EXPECT_EQ(result.exitCode, 0) << c.name;
+    EXPECT_EQ(result.Line(c.childLastLine), c.childLast) << c.name;
+    EXPECT_EQ(result.Line(c.noticeLine),
+              "QUELB is a product of Bramblecote Software. All rights reserved.")
+        << c.name;
+    EXPECT_EQ(result.Line(23), "   Line 2: 555-0144 at 28800 baud") << c.name;
+    EXPECT_EQ(result.Line(24), "") << c.name;
+    EXPECT_EQ(result.Line(25), c.bottom) << c.name;
+    EXPECT_EQ(result.cursorRow, 24) << c.name;
+    EXPECT_TRUE(result.cursorVisible) << c.name;
+  }
+}
+
+TEST(LaunchOnTerminal, TheInterruptKeyWhileTheCommandRunsIsTheCommands) {
   TerminalRun run;
-  run.answerQueries = false;
-  run.timeoutMs = 5000;
-  run.args = {"MON", R"(seq 30; printf '\033[25;1HBOTTOM')"};
+  run.args = {"MON", "echo ar''med; sleep 5"};
+  run.timeoutMs = 4000;
+  run.actions = {{.waitFor = "armed", .delayMs = 100, .keys = "\x03"}};
   const auto result = RunOnTerminal(run);
   ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.termSignal, 0);
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.Line(25), "BOTTOM");
-  EXPECT_EQ(result.Line(23), "   Line 2: 555-0144 at 28800 baud");
-  EXPECT_EQ(result.Line(9), "QUELB is a product of Bramblecote Software. All rights reserved.");
-  EXPECT_EQ(result.Line(24), "");
-  EXPECT_EQ(result.cursorRow, 24);
-  EXPECT_TRUE(result.cursorVisible);
+  EXPECT_NE(result.Text().find("Line 2: 555-0144 at 28800 baud"), std::string::npos);
 }
 
 TEST(LaunchOnTerminal, KeysTypedAheadDuringTheCommandReachTheShellAfterwards) {
