@@ -90,21 +90,6 @@ void Send(const std::string& bytes) {
   if (!WriteAll(STDOUT_FILENO, bytes) && !console.outputIsConsole) RunTimeError(kDeviceIoError);
 }
 
-// How the terminal shows a PC colour: the ANSI colour, bright through the colours 8-15 where
-// the terminal has 16, else through bold; 16-31 blink.
-struct Rendition {
-  int ansi = -1;
-  bool bold = false;
-  bool blink = false;
-};
-
-Rendition RenditionOf(int colour, int terminalColours) {
-  constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  const bool bright = colour % 16 >= 8;
-  const bool sixteen = terminalColours >= 16;
-  return {kAnsiOfPc[colour % 8] + (bright && sixteen ? 8 : 0), bright && !sixteen, colour >= 16};
-}
-
 // Gives the terminal the attribute of the current colour, unless it already has it. The
 // background is always black so that light text stays readable on any theme.
 void SyncAttributes(std::string& out) {

@@ -37,8 +37,8 @@ void ReleaseConsole();
 void ReclaimConsole();
 
 // Writes the bytes of an error report: plain ASCII lines ended by CR LF, which take no fit
-// check and no colour of their own; each CR LF moves the print position to column 1 of the
-// next line.
+// check and no colour of their own. Each CR LF is a line end: on the last line of the text
+// area it scrolls, so the report always stays above the bottom line.
 void WriteReport(std::string_view bytes);
 
 }  // namespace quelb

@@ -7,8 +7,8 @@
 namespace quelb {
 namespace {
 
-// Writes `value` as `count` decimal digits ending at `text[at + count - 1]`, with leading
-// zeros.
+// Writes `value` as `count` decimal digits with leading zeros, the fixed-width fields of the
+// date text that the weekday reckoning cuts by position.
 void WriteDigits(std::string& text, size_t at, size_t count, int value) {
   for (size_t i = count; i > 0; --i, value /= 10)
     text[at + i - 1] = static_cast<char>('0' + value % 10);

@@ -89,13 +89,13 @@ bool LoadTerminfo() {
   return false;
 }
 
-const char* Capability(const char* name) {
+const char* LookUpString(const char* name) {
   const char* value = terminfo.tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";  // NOLINT
   return value;
 }
 
-int Number(const char* name) { return std::max(terminfo.tigetnum(name), 0); }
+int LookUpNumber(const char* name) { return std::max(terminfo.tigetnum(name), 0); }
 
 // The parameters of the standard sequences, for a system without terminfo's library: %i
 // (count from 1), %p1 or %p2, then %d, which is all that those sequences use.
@@ -165,6 +165,13 @@ std::optional<Position> AwaitCursorReport(int fd, const TerminalSequences& termi
 
 }  // namespace
 
+Rendition RenditionOf(int colour, int terminalColours) {
+  constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  const bool bright = colour % 16 >= 8;
+  const bool sixteen = terminalColours >= 16;
+  return {kAnsiOfPc[colour % 8] + (bright && sixteen ? 8 : 0), bright && !sixteen, colour >= 16};
+}
+
 TerminalSequences LookUpTerminal() {
   if (!LoadTerminfo()) return kStandardSequences;
   const char* name = getenv("TERM");
@@ -173,29 +180,29 @@ TerminalSequences LookUpTerminal() {
     return kStandardSequences;
   }
   TerminalSequences terminal;
-  terminal.cursorAddress = Capability("cup");
+  terminal.cursorAddress = LookUpString("cup");
   terminal.addressable = *terminal.cursorAddress != '\0';
   terminal.wrapsAtOnce = terminfo.tigetflag("am") > 0 && terminfo.tigetflag("xenl") <= 0;
-  terminal.colours = Number("colors");
-  terminal.width = Number("cols");
-  terminal.height = Number("lines");
-  terminal.clear = Capability("clear");
-  terminal.scrollRegion = Capability("csr");
-  terminal.saveCursor = Capability("sc");
-  terminal.restoreCursor = Capability("rc");
-  terminal.hideCursor = Capability("civis");
-  terminal.showCursor = Capability("cnorm");
-  terminal.plain = Capability("sgr0");
-  terminal.foreground = Capability("setaf");
-  terminal.background = Capability("setab");
-  terminal.bold = Capability("bold");
-  terminal.blink = Capability("blink");
-  terminal.underline = Capability("smul");
-  terminal.ring = Capability("bel");
-  terminal.clearToEnd = Capability("el");
-  terminal.deleteLine = Capability("dl1");
-  terminal.insertLine = Capability("il1");
-  terminal.cursorQuery = Capability("u7");
+  terminal.colours = LookUpNumber("colors");
+  terminal.width = LookUpNumber("cols");
+  terminal.height = LookUpNumber("lines");
+  terminal.clear = LookUpString("clear");
+  terminal.scrollRegion = LookUpString("csr");
+  terminal.saveCursor = LookUpString("sc");
+  terminal.restoreCursor = LookUpString("rc");
+  terminal.hideCursor = LookUpString("civis");
+  terminal.showCursor = LookUpString("cnorm");
+  terminal.plain = LookUpString("sgr0");
+  terminal.foreground = LookUpString("setaf");
+  terminal.background = LookUpString("setab");
+  terminal.bold = LookUpString("bold");
+  terminal.blink = LookUpString("blink");
+  terminal.underline = LookUpString("smul");
+  terminal.ring = LookUpString("bel");
+  terminal.clearToEnd = LookUpString("el");
+  terminal.deleteLine = LookUpString("dl1");
+  terminal.insertLine = LookUpString("il1");
+  terminal.cursorQuery = LookUpString("u7");
   if (*terminal.cursorQuery == '\0') terminal.cursorQuery = kStandardSequences.cursorQuery;
   return terminal;
 }

@@ -1,7 +1,6 @@
-// The user's terminal as the console sees it: its escape sequences, looked up once from
-// terminfo (or the standard ECMA-48 ones when TERM names no known terminal), its size, its
-// raw mode, and the one routine that puts it back, which is safe to call twice and from a
-// signal handler.
+// The user's terminal: its escape sequences, looked up once from terminfo (or the standard
+// ones), its size, its raw mode, and the one routine that puts it back, safe to call twice
+// and from a signal handler.
 #pragma once
 
 #include <optional>
@@ -39,6 +38,15 @@ struct TerminalSequences {
   const char* insertLine = "";
   const char* cursorQuery = "";
 };
+
+// How the terminal shows a PC colour (0-15, blinking 16-31): the ANSI colour, bright through
+// the colours 8-15 where the terminal has 16, else through bold.
+struct Rendition {
+  int ansi = -1;
+  bool bold = false;
+  bool blink = false;
+};
+Rendition RenditionOf(int colour, int terminalColours);
 
 // Looks up the sequences of $TERM.
 TerminalSequences LookUpTerminal();

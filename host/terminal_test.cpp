@@ -53,6 +53,27 @@ TEST(AppendMoveTo, TheStandardSequencesWithoutTerminfo) {
   EXPECT_EQ(out, "\033[12;1H\033[1;24r\033[36m%9");
 }
 
+TEST(RenditionOf, PcColoursInAnsiOrder) {
+  struct Case {
+    int colour;
+    int terminalColours;
+    Rendition rendition;
+  };
+  const Case cases[] = {
+      {0, 8, {0, false, false}},    {1, 8, {4, false, false}},  {2, 256, {2, false, false}},
+      {3, 8, {6, false, false}},    {4, 16, {1, false, false}}, {6, 8, {3, false, false}},
+      {7, 8, {7, false, false}},    {8, 16, {8, false, false}}, {9, 256, {12, false, false}},
+      {14, 16, {11, false, false}}, {15, 8, {7, true, false}},  {15, 256, {15, false, false}},
+      {18, 8, {2, false, true}},    {31, 8, {7, true, true}},   {27, 256, {14, false, true}},
+  };
+  for (const Case& c : cases) {
+    const Rendition got = RenditionOf(c.colour, c.terminalColours);
+    EXPECT_EQ(got.ansi, c.rendition.ansi) << c.colour << " on " << c.terminalColours;
+    EXPECT_EQ(got.bold, c.rendition.bold) << c.colour << " on " << c.terminalColours;
+    EXPECT_EQ(got.blink, c.rendition.blink) << c.colour << " on " << c.terminalColours;
+  }
+}
+
 TEST(AppendSequence, LeavesPaddingOut) {
   std::string out;
   AppendSequence(out, "\033[H\033[J$<50>");

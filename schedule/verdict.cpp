@@ -56,7 +56,8 @@ double ScaleByPowerOfTen(double mantissa, int exponent) {
   return exponent >= 0 ? mantissa * scale : mantissa / scale;
 }
 
-// "&" followed by octal digits; any other character after it gives 0.
+// "&" followed by octal digits. A type suffix right after it is a type mismatch, as no digit
+// came before it; any other character after it gives 0, which is no day.
 std::optional<double> ReadOctal(NumberScan& scan) {
   ++scan.at;
   const std::string_view text = scan.text;
