@@ -17,6 +17,10 @@ struct CommandTail {
   std::string asTyped;
 };
 
+// Turns a-z into A-Z and leaves every other byte as it is: the only case mapping the
+// program makes, so that bytes above 0x7F keep their values.
+std::string UpperCaseLetters(std::string_view text);
+
 // The tail of a raw command line.
 CommandTail NormaliseTail(std::string_view raw);
 

@@ -25,13 +25,7 @@ std::string ReplaceDayCode(const std::string& day) {
 }
 
 // The first three characters (all of a shorter text), a-z turned into A-Z.
-std::string FirstThreeUpper(std::string_view text) {
-  std::string start(text.substr(0, 3));
-  for (char& byte : start) {
-    if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - 'a' + 'A');
-  }
-  return start;
-}
+std::string FirstThreeUpper(std::string_view text) { return UpperCaseLetters(text.substr(0, 3)); }
 
 bool IsIgnoredInNumber(char byte) { return byte == ' ' || byte == '\t' || byte == '\n'; }
 bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
