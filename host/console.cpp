@@ -118,8 +118,8 @@ void SetCursorHidden(bool hidden, std::string& out) {
   console.cursorHidden = hidden;
 }
 
-// Puts the terminal's cursor at `to`, by CR and LF where they reach it, as they stay right
-// even where the console's idea of the line may be off (after a child).
+// Puts the terminal's cursor at `to`: not at all when it stands there, by CR and LF where
+// they reach it, else by an address.
 void MoveCursor(Position to, std::string& out) {
   TerminalCursor& cursor = console.cursor;
   const int column = std::min(to.column, console.display.geometry.width);
