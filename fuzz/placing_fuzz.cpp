@@ -17,17 +17,12 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/check.h"
 #include "host/placing.h"
 
 namespace {
 
 using namespace quelb;
-
-void Check(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "invariant violated: %s\n", what);
-  std::abort();
-}
 
 struct Reader {
   const uint8_t* data;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/check.h"
 #include "host/environment.h"
 #include "schedule/forms.h"
 #include "schedule/verdict.h"
@@ -23,12 +24,6 @@
 namespace {
 
 using namespace quelb;
-
-void Check(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "invariant violated: %s\n", what);
-  std::abort();
-}
 
 char Upper(char byte) { return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : byte; }
 bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
