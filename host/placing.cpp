@@ -58,10 +58,13 @@ size_t DecodeUtf8(std::string_view text, size_t at, char32_t& character) {
   return length;
 }
 
-// The number of bytes from `at` on that are each a glyph of one cell, 0x20 to 0x7E.
+// A byte that is a glyph of one cell by itself in every locale, 0x20 to 0x7E.
+bool IsPlain(char byte) { return byte >= 0x20 && byte < 0x7F; }
+
+// The number of plain bytes from `at` on.
 size_t PlainRunLength(std::string_view text, size_t at) {
   size_t end = at;
-  while (end < text.size() && text[end] >= 0x20 && text[end] < 0x7F) ++end;
+  while (end < text.size() && IsPlain(text[end])) ++end;
   return end - at;
 }
 
@@ -110,7 +113,7 @@ bool PlaceControlByte(DisplayState& display, char byte, std::vector<DisplayStep>
   Position& position = display.position;
   switch (byte) {
     case '\a':
-      steps.push_back({.kind = StepKind::kBell, .at = position, .glyph = {}});
+      steps.push_back({.kind = StepKind::kBell, .at = position});
       return true;
     case '\t':
       PlaceTab(display, steps);
@@ -195,7 +198,7 @@ bool NeedsLineEndFirst(int column, int width, int length) {
 
 Glyph GlyphAt(std::string_view text, size_t at, bool utf8) {
   const auto byte = static_cast<unsigned char>(text[at]);
-  if (byte >= 0x20 && byte < 0x7F) return {text.substr(at, 1), 1, GlyphShape::kOwnBytes};
+  if (IsPlain(text[at])) return {text.substr(at, 1), 1, GlyphShape::kOwnBytes};
   char32_t character = 0;
   const size_t length = (utf8 && byte >= 0x80) ? DecodeUtf8(text, at, character) : 0;
   if (length > 0) {
@@ -222,16 +225,13 @@ void PlaceLineEnd(DisplayState& display, std::vector<DisplayStep>& steps) {
   const int fromLine = position.line;
   const bool scrolls = fromLine >= lastTextLine;
   position = {scrolls ? lastTextLine : fromLine + 1, 1};
-  steps.push_back({.kind = StepKind::kLineEnd,
-                   .at = position,
-                   .fromLine = fromLine,
-                   .scrolls = scrolls,
-                   .glyph = {}});
+  steps.push_back(
+      {.kind = StepKind::kLineEnd, .at = position, .fromLine = fromLine, .scrolls = scrolls});
 }
 
 void PlaceClear(DisplayState& display, std::vector<DisplayStep>& steps) {
   display.position = {1, 1};
-  steps.push_back({.kind = StepKind::kClear, .at = display.position, .glyph = {}});
+  steps.push_back({.kind = StepKind::kClear, .at = display.position});
 }
 
 void PlaceOnDisplay(DisplayState& display, std::string_view text, bool endLine, bool utf8,

@@ -267,10 +267,7 @@ void RestoreTerminal() {
     // Nothing can be done here about a write that fails.
     (void)write(STDOUT_FILENO, restore.bytes, restore.length);
   }
-  if (restore.rawModeOn != 0) {
-    tcsetattr(restore.rawFd, TCSADRAIN, &restore.savedMode);
-    restore.rawModeOn = 0;
-  }
+  LeaveRawMode();  // tcsetattr is async-signal-safe
 }
 
 bool EnterRawMode(int fd, bool forKey) {
