@@ -115,7 +115,8 @@ void CheckDisplayPrint(DisplayState& display, std::string_view text, bool endLin
   const Geometry& geometry = display.geometry;
   const Position before = display.position;
   std::vector<DisplayStep> steps;
-  PlaceOnDisplay(display, text, endLine, utf8, steps);
+  PlaceOnDisplay(display, text, endLine ? Ending::kEndLine : Ending::kStayOnLine,
+                 utf8 ? Encoding::kUtf8 : Encoding::kSingleByte, steps);
   CheckPosition(display);
   CheckSteps(geometry, steps);
 
@@ -219,7 +220,8 @@ void CheckStreamPrint(int& column, int& recount, std::string_view text, bool end
   Check(column == recount, "the stream column matches the bytes written");
   std::string bytes;
   const bool lineEndFirst = column > 1 && Measure(text, utf8) > kStreamWidth - (column - 1);
-  PlaceOnStream(column, text, endLine, utf8, bytes);
+  PlaceOnStream(column, text, endLine ? Ending::kEndLine : Ending::kStayOnLine,
+                utf8 ? Encoding::kUtf8 : Encoding::kSingleByte, bytes);
 
   std::string expected = lineEndFirst ? "\r\n" : "";
   if (lineEndFirst) recount = 1;

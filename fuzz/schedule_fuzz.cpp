@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "fuzz/check.h"
-#include "host/environment.h"
 #include "schedule/forms.h"
+#include "schedule/number.h"
+#include "schedule/tail.h"
 #include "schedule/verdict.h"
 #include "schedule/weekday.h"
 
@@ -115,10 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ReadNumber(tail.text);
 
   // The weekday.
-  const std::string systemDate = FormatSystemDate(year, static_cast<int>(month), day);
-  char expectedDate[16];
-  std::snprintf(expectedDate, sizeof expectedDate, "%02u-%02u-%04d", month, day, year);
-  Check(systemDate == expectedDate, "the date is ten characters, month-day-year");
+  char systemDate[16];
+  std::snprintf(systemDate, sizeof systemDate, "%02u-%02u-%04d", month, day, year);
   const Today today = ReckonWeekday(systemDate);
   Check(today.weekdayIndex >= 0 && today.weekdayIndex <= 6, "the weekday index is 0 to 6");
   const unsigned trueWeekday = chrono::weekday(chrono::sys_days(date)).c_encoding();  // 0 Sunday
@@ -142,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool maskSaysToday = maskForm && tail.text[trueWeekday] == 'Y';
   if (maskForm) {
     Check(request->eventCommand == tail.asTyped.substr(7), "a mask's command follows the mask");
-    Check(request->requestedDay == (maskSaysToday ? today.todayName : kOutOfRangeMarker),
+    Check(request->outOfRange == !maskSaysToday &&
+              request->requestedDay == (maskSaysToday ? today.todayName : ""),
           "a mask requests today exactly when today's letter is Y");
   } else {
     const size_t blank = tail.text.find(' ');

@@ -1,44 +1,137 @@
-// The console: everything the program says reaches the user through these operations, drawn
-// on the terminal in colour when standard output is one, or written to the redirected stream
-// as plain bytes with CR LF line ends. Both routes follow the rules of host/placing.h.
+// The console: everything the program says reaches the user through it, drawn on the terminal
+// in colour when standard output is one, or written to the redirected stream as plain bytes
+// with CR LF line ends. Both routes follow the rules of host/placing.h. The console is handed
+// its target, so that a test can give it a pipe or a writer that fails.
 #pragma once
 
+#include <optional>
+#include <source_location>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "host/capabilities.h"
+#include "host/placing.h"
+#include "host/writer.h"
 
 namespace quelb {
 
-// Decides the route, reads the display's geometry and prepares the terminal. Called once,
-// before any other console operation.
-void StartConsole();
+class Console;
 
-bool OutputIsConsole();
-bool InputIsConsole();
+// Ends the run with a fatal run-time error; does not return. The console raises error 5 for a
+// colour out of range and error 57 for a redirected write that fails with an I/O error.
+using RunTimeErrorHandler = void (*)(Console& console, int number, std::source_location where);
 
-void ClearScreen();
+// How the console reaches its display.
+enum class Route {
+  kStream,         // a file or a pipe: the bytes of the text, CR LF line ends, no colour
+  kPlainTerminal,  // a terminal that cannot place its cursor: written like a stream, but
+                   // with stand-ins for the bytes that have no glyph of their own
+  kDrawnTerminal,  // a terminal drawn by the placing rules, in colour
+};
 
-// Colours 0-15 are the PC text colours, 16-31 the same blinking. Any other value is an
-// illegal function call, and the colour stays as it was; the report names the caller.
-void SetForeground(int colour, const char* file = __builtin_FILE(),
-                   unsigned line = __builtin_LINE());
+// Whether colours are sent to a drawn terminal: not at all when the user set NO_COLOR.
+enum class Colours { kSent, kNone };
 
-// Prints a text, first starting a new line when it does not fit in the rest of this one; the
-// position stays behind its last character, so that the next piece continues the line.
-void PrintText(std::string_view text);
+// How the bytes above 0x7F are shown: by the locale, looked up when a text first holds such a
+// byte, or as the test says.
+enum class CharacterSet { kFromLocale, kUtf8, kSingleByte };
 
-// PrintText, then a line end: of an empty text, just the line end, an empty line.
-void PrintLine(std::string_view text);
+// What the console writes to and how.
+struct ConsoleTarget {
+  Writer* writer = nullptr;
+  Route route = Route::kStream;
+  bool inputIsConsole = false;
+  TerminalSequences terminal;  // a drawn terminal's sequences
+  Geometry geometry;           // a drawn terminal's size; 80 x 25 kept in memory otherwise
+  Colours colours = Colours::kSent;
+  CharacterSet characterSet = CharacterSet::kFromLocale;
+  RunTimeErrorHandler raise = nullptr;
+};
 
-// Lends the display: scroll region off, cursor shown at the print position, attributes reset.
-// Used before a child runs and at the end of the run.
-void ReleaseConsole();
+// The program's own target: standard output through `writer`, its route and the terminal's
+// sequences and size as the system tells them.
+ConsoleTarget DetectConsoleTarget(Writer& writer, RunTimeErrorHandler raise);
 
-// Takes the display back after a child: the print position becomes where the child left the
-// cursor, and the scroll region, hidden cursor and colour are set again.
-void ReclaimConsole();
+class Console {
+ public:
+  explicit Console(ConsoleTarget target);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
-// Writes the bytes of an error report: plain ASCII lines ended by CR LF, which take no fit
-// check and no colour of their own. Each CR LF is a line end: on the last line of the text
-// area it scrolls, so the report always stays above the bottom line.
-void WriteReport(std::string_view bytes);
+  // Prepares a drawn terminal: the scroll region over the text area and the hidden cursor.
+  void Start();
+
+  bool OutputIsConsole() const { return target_.route != Route::kStream; }
+  bool InputIsConsole() const { return target_.inputIsConsole; }
+  const DisplayState& Display() const { return display_; }
+
+  void ClearScreen();
+
+  // Colours 0-15 are the PC text colours, 16-31 the same blinking. Any other value is an
+  // illegal function call, and the colour stays as it was; the report names the caller.
+  void SetForeground(int colour, std::source_location where = std::source_location::current());
+
+  // Prints a text, first starting a new line when it does not fit in the rest of this one; the
+  // position stays behind its last character, so that the next piece continues the line.
+  void PrintText(std::string_view text);
+
+  // PrintText, then a line end: of an empty text, just the line end, an empty line.
+  void PrintLine(std::string_view text);
+
+  // Lends the display: scroll region off, cursor shown at the print position, attributes reset.
+  // Used before a child runs and at the end of the run.
+  void Release();
+
+  // Takes the display back after a child: the print position becomes where the child left the
+  // cursor, and the scroll region, hidden cursor and colour are set again.
+  void Reclaim();
+
+  // Writes the bytes of an error report: plain ASCII lines ended by CR LF, which take no fit
+  // check and no colour of their own. Each CR LF is a line end: on the last line of the text
+  // area it scrolls, so the report always stays above the bottom line. A failing write is not
+  // noticed.
+  void WriteReport(std::string_view bytes);
+
+ private:
+  // Where the terminal's own cursor stands, as far as the console knows.
+  struct TerminalCursor {
+    int line = 0;
+    int column = 0;
+    bool lineKnown = false;
+    bool columnKnown = false;
+  };
+
+  bool Drawn() const { return target_.route == Route::kDrawnTerminal; }
+  Encoding EncodingOf(std::string_view text);
+  StandIns TerminalStandIns();
+  void Print(std::string_view text, Ending ending);
+  void Send(const std::string& bytes);
+  // Forgets everything the console told the terminal: after a reset, or a child.
+  void Invalidate();
+  void SyncAttributes(std::string& out);
+  void HideCursor(std::string& out);
+  void MoveCursor(Position to, std::string& out);
+  void DrawGlyph(const DisplayStep& step, std::string& out);
+  void DrawLineEnd(const DisplayStep& step, std::string& out);
+  void DrawClear(std::string& out);
+  void DrawSteps(const std::vector<DisplayStep>& steps, std::string& out);
+  void AppendRegion(std::string& out, int bottom) const;
+  void SetRegion(std::string& out) const;
+
+  ConsoleTarget target_;
+  DisplayState display_;
+  int streamColumn_ = 1;
+  int foreground_ = 7;
+  std::optional<bool> localeIsUtf8_;
+  bool regionSet_ = false;
+  std::string restoreBytes_;
+  TerminalCursor cursor_;
+  std::optional<int> sentAttributes_;  // the colour the terminal was last given
+  std::optional<bool> cursorHidden_;
+  // Kept from one operation to the next so that printing a piece allocates nothing.
+  std::string out_;
+  std::vector<DisplayStep> steps_;
+};
 
 }  // namespace quelb

@@ -9,8 +9,8 @@
 #include <csignal>
 #include <cstring>
 
-#include "host/console.h"
-#include "host/run_end.h"
+#include "host/error_report.h"
+#include "host/process.h"
 
 namespace quelb {
 namespace {
@@ -85,14 +85,14 @@ int StartFailureError(int error) {
   return error == ENOMEM || error == EAGAIN ? kOutOfMemory : kIllegalFunctionCall;
 }
 
-void RunThroughInterpreter(std::string_view command) {
-  if (command.size() > kLongestCommand) RunTimeError(kIllegalFunctionCall);
+void RunThroughInterpreter(Console& console, std::string_view command) {
+  if (command.size() > kLongestCommand) RunTimeError(console, kIllegalFunctionCall);
   const std::vector<std::string> arguments =
       InterpreterArguments(FindInterpreterPath(environ), command);
-  ReleaseConsole();
+  console.Release();
   const int error = SpawnAndWait(arguments);
-  ReclaimConsole();
-  if (error != 0) RunTimeError(StartFailureError(error));
+  console.Reclaim();
+  if (error != 0) RunTimeError(console, StartFailureError(error));
 }
 
 }  // namespace quelb

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/console.h"
+
 namespace quelb {
 
 // The longest command the interpreter takes.
@@ -14,8 +16,9 @@ inline constexpr size_t kLongestCommand = 124;
 // Runs the command through the interpreter and returns when it has ended; an empty command
 // starts the interpreter for the user to work in. What the command does and its exit status
 // are not looked at. A command longer than 124 bytes, or an interpreter that cannot be
-// started, is a run-time error: 7 for lack of memory, 5 for anything else.
-void RunThroughInterpreter(std::string_view command);
+// started, is a run-time error: 7 for lack of memory, 5 for anything else. The console lends
+// the terminal to the child meanwhile.
+void RunThroughInterpreter(Console& console, std::string_view command);
 
 // The interpreter: the rest of the first environment entry that begins with exactly
 // "SHELL=", untrimmed; /bin/sh when there is none.

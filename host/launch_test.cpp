@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "host/run_end.h"
+#include "host/error_report.h"
 
 namespace quelb {
 namespace {

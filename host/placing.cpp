@@ -151,15 +151,15 @@ void StreamLineEnd(int& column, std::string& bytes) {
 }
 
 // Writes the glyph or control byte at `text[at]` to the stream and gives its length.
-size_t StreamGlyph(int& column, std::string_view text, size_t at, bool utf8, StandIns standIns,
-                   std::string& bytes) {
+size_t StreamGlyph(int& column, std::string_view text, size_t at, Encoding encoding,
+                   StandIns standIns, std::string& bytes) {
   const char byte = text[at];
   if (byte == '\0') return 1;
   if (byte == '\n' || byte == '\r') {
     StreamLineEnd(column, bytes);
     return 1;
   }
-  const Glyph glyph = GlyphAt(text, at, utf8);
+  const Glyph glyph = GlyphAt(text, at, encoding);
   if (standIns != StandIns::kNone && glyph.shape == GlyphShape::kStandIn && byte != '\t' &&
       byte != '\a') {
     bytes += StandInFor(static_cast<unsigned char>(byte), standIns);
@@ -196,11 +196,12 @@ bool NeedsLineEndFirst(int column, int width, int length) {
   return column > 1 && length > width - (column - 1);
 }
 
-Glyph GlyphAt(std::string_view text, size_t at, bool utf8) {
+Glyph GlyphAt(std::string_view text, size_t at, Encoding encoding) {
   const auto byte = static_cast<unsigned char>(text[at]);
   if (IsPlain(text[at])) return {text.substr(at, 1), 1, GlyphShape::kOwnBytes};
   char32_t character = 0;
-  const size_t length = (utf8 && byte >= 0x80) ? DecodeUtf8(text, at, character) : 0;
+  const bool utf8 = encoding == Encoding::kUtf8 && byte >= 0x80;
+  const size_t length = utf8 ? DecodeUtf8(text, at, character) : 0;
   if (length > 0) {
     const int cells = wcwidth(static_cast<wchar_t>(character));
     if (cells == 1 || cells == 2) return {text.substr(at, length), cells, GlyphShape::kOwnBytes};
@@ -208,11 +209,11 @@ Glyph GlyphAt(std::string_view text, size_t at, bool utf8) {
   return {text.substr(at, 1), 1, GlyphShape::kStandIn};
 }
 
-int MeasureText(std::string_view text, bool utf8) {
-  if (!utf8) return static_cast<int>(text.size());
+int MeasureText(std::string_view text, Encoding encoding) {
+  if (encoding == Encoding::kSingleByte) return static_cast<int>(text.size());
   int cells = 0;
   for (size_t at = 0; at < text.size();) {
-    const Glyph glyph = GlyphAt(text, at, utf8);
+    const Glyph glyph = GlyphAt(text, at, encoding);
     cells += glyph.cells;
     at += glyph.bytes.size();
   }
@@ -234,9 +235,10 @@ void PlaceClear(DisplayState& display, std::vector<DisplayStep>& steps) {
   steps.push_back({.kind = StepKind::kClear, .at = display.position});
 }
 
-void PlaceOnDisplay(DisplayState& display, std::string_view text, bool endLine, bool utf8,
+void PlaceOnDisplay(DisplayState& display, std::string_view text, Ending ending, Encoding encoding,
                     std::vector<DisplayStep>& steps) {
-  if (NeedsLineEndFirst(display.position.column, display.geometry.width, MeasureText(text, utf8))) {
+  const int cells = MeasureText(text, encoding);
+  if (NeedsLineEndFirst(display.position.column, display.geometry.width, cells)) {
     PlaceLineEnd(display, steps);
   }
   for (size_t at = 0; at < text.size();) {
@@ -244,16 +246,16 @@ void PlaceOnDisplay(DisplayState& display, std::string_view text, bool endLine, 
       ++at;
       continue;
     }
-    const Glyph glyph = GlyphAt(text, at, utf8);
+    const Glyph glyph = GlyphAt(text, at, encoding);
     PlaceGlyph(display, glyph, steps);
     at += glyph.bytes.size();
   }
-  if (endLine) PlaceLineEnd(display, steps);
+  if (ending == Ending::kEndLine) PlaceLineEnd(display, steps);
 }
 
-void PlaceOnStream(int& column, std::string_view text, bool endLine, bool utf8, std::string& bytes,
-                   StandIns standIns) {
-  if (NeedsLineEndFirst(column, kStreamWidth, MeasureText(text, utf8))) {
+void PlaceOnStream(int& column, std::string_view text, Ending ending, Encoding encoding,
+                   std::string& bytes, StandIns standIns) {
+  if (NeedsLineEndFirst(column, kStreamWidth, MeasureText(text, encoding))) {
     StreamLineEnd(column, bytes);
   }
   for (size_t at = 0; at < text.size();) {
@@ -263,10 +265,10 @@ void PlaceOnStream(int& column, std::string_view text, bool endLine, bool utf8, 
       column += static_cast<int>(plain);
       at += plain;
     } else {
-      at += StreamGlyph(column, text, at, utf8, standIns, bytes);
+      at += StreamGlyph(column, text, at, encoding, standIns, bytes);
     }
   }
-  if (endLine) StreamLineEnd(column, bytes);
+  if (ending == Ending::kEndLine) StreamLineEnd(column, bytes);
 }
 
 }  // namespace quelb

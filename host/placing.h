@@ -40,6 +40,13 @@ struct Glyph {
 
 enum class StepKind { kGlyph, kLineEnd, kBell, kClear };
 
+// Whether a printed text ends its line: PrintLine does, PrintText leaves the position behind
+// the text's last character.
+enum class Ending { kStayOnLine, kEndLine };
+
+// How the bytes above 0x7F are read: as UTF-8 in a UTF-8 locale, else one byte a glyph.
+enum class Encoding { kSingleByte, kUtf8 };
+
 // One thing the display must be told. Moves that place nothing (tabs aside, the cursor bytes
 // 0x0B and 0x1C-0x1F) need no step: the next glyph's position, or the final one, carries them.
 struct DisplayStep {
@@ -63,11 +70,11 @@ bool NeedsLineEndFirst(int column, int width, int length);
 
 // The glyph that starts at `text[at]`. In a UTF-8 locale a well-formed sequence of a printable
 // character is one glyph of its cell width; every other byte is a glyph of one cell.
-Glyph GlyphAt(std::string_view text, size_t at, bool utf8);
+Glyph GlyphAt(std::string_view text, size_t at, Encoding encoding);
 
 // The text's length in cells as the fit check counts it: every byte that is not part of a
 // wider glyph counts one.
-int MeasureText(std::string_view text, bool utf8);
+int MeasureText(std::string_view text, Encoding encoding);
 
 // A line end on the display: column 1 of the next line, scrolling the text area when the
 // position is on its last line or on the bottom line.
@@ -77,7 +84,7 @@ void PlaceLineEnd(DisplayState& display, std::vector<DisplayStep>& steps);
 void PlaceClear(DisplayState& display, std::vector<DisplayStep>& steps);
 
 // Places a printed text (and, for a printed line, its line end) on the display.
-void PlaceOnDisplay(DisplayState& display, std::string_view text, bool endLine, bool utf8,
+void PlaceOnDisplay(DisplayState& display, std::string_view text, Ending ending, Encoding encoding,
                     std::vector<DisplayStep>& steps);
 
 // How the bytes without a glyph of their own reach a stream: unchanged into a file or a
@@ -92,8 +99,8 @@ std::string_view StandInFor(unsigned char byte, StandIns standIns);
 // (each CR LF) and NUL (dropped), after a CR LF when the text does not fit in the 80-column
 // line; `column` follows what was written. With stand-ins, the bytes that have no glyph of
 // their own, tab and bell aside, are written as their stand-in.
-void PlaceOnStream(int& column, std::string_view text, bool endLine, bool utf8, std::string& bytes,
-                   StandIns standIns = StandIns::kNone);
+void PlaceOnStream(int& column, std::string_view text, Ending ending, Encoding encoding,
+                   std::string& bytes, StandIns standIns = StandIns::kNone);
 
 // The width the fit check uses for the redirected stream.
 inline constexpr int kStreamWidth = 80;

@@ -10,6 +10,10 @@
 namespace quelb {
 namespace {
 
+// The tables below write a printed line and a UTF-8 locale as true.
+Ending EndingOf(bool endLine) { return endLine ? Ending::kEndLine : Ending::kStayOnLine; }
+Encoding EncodingOf(bool utf8) { return utf8 ? Encoding::kUtf8 : Encoding::kSingleByte; }
+
 struct Placed {
   Position end;
   std::vector<DisplayStep> steps;
@@ -19,7 +23,7 @@ Placed Place(Geometry geometry, Position start, const std::string& text, bool en
              bool utf8 = false) {
   DisplayState display{geometry, start};
   Placed placed;
-  PlaceOnDisplay(display, text, endLine, utf8, placed.steps);
+  PlaceOnDisplay(display, text, EndingOf(endLine), EncodingOf(utf8), placed.steps);
   placed.end = display.position;
   return placed;
 }
@@ -40,7 +44,7 @@ int CountSteps(const Placed& placed, StepKind kind) {
 
 std::string Stream(int& column, const std::string& text, bool endLine, bool utf8 = false) {
   std::string bytes;
-  PlaceOnStream(column, text, endLine, utf8, bytes);
+  PlaceOnStream(column, text, EndingOf(endLine), EncodingOf(utf8), bytes);
   return bytes;
 }
 
@@ -97,8 +101,8 @@ TEST(PlaceOnDisplay, LongTextsWrapWhereTheRulesSay) {
 TEST(PlaceOnDisplay, ALineThatExactlyFillsTheRowEndsWithOneLineEnd) {
   DisplayState display{kUsual, {5, 40}};
   std::vector<DisplayStep> steps;
-  PlaceOnDisplay(display, std::string(41, 'x'), false, false, steps);
-  PlaceOnDisplay(display, "", true, false, steps);
+  PlaceOnDisplay(display, std::string(41, 'x'), Ending::kStayOnLine, Encoding::kSingleByte, steps);
+  PlaceOnDisplay(display, "", Ending::kEndLine, Encoding::kSingleByte, steps);
   EXPECT_EQ(display.position.line, 6);
   EXPECT_EQ(display.position.column, 1);
 }
@@ -217,7 +221,7 @@ TEST(PlaceOnDisplay, WideGlyphsCountTwoCells) {
   // The fit check counts cells: 20 wide glyphs are 40 cells.
   std::string twenty;
   for (int i = 0; i < 20; ++i) twenty += wide;
-  EXPECT_EQ(MeasureText(twenty, true), 40);
+  EXPECT_EQ(MeasureText(twenty, Encoding::kUtf8), 40);
   placed = Place(kUsual, {3, 41}, twenty, false, true);
   EXPECT_EQ(GlyphPositions(placed).front().line, 3);
   placed = Place(kUsual, {3, 42}, twenty, false, true);
@@ -227,9 +231,9 @@ TEST(PlaceOnDisplay, WideGlyphsCountTwoCells) {
   ASSERT_EQ(placed.steps.size(), 1U);
   EXPECT_EQ(placed.steps[0].glyph.shape, GlyphShape::kQuestionMark);
   // A malformed or unprintable sequence is one stand-in cell per byte.
-  EXPECT_EQ(MeasureText("\xe6\x97", true), 2);
-  EXPECT_EQ(MeasureText("\xc2\x85", true), 2);
-  EXPECT_EQ(MeasureText("\xc3\xa4", true), 1);
+  EXPECT_EQ(MeasureText("\xe6\x97", Encoding::kUtf8), 2);
+  EXPECT_EQ(MeasureText("\xc2\x85", Encoding::kUtf8), 2);
+  EXPECT_EQ(MeasureText("\xc3\xa4", Encoding::kUtf8), 1);
   setlocale(LC_CTYPE, "C");
 }
 
@@ -285,7 +289,7 @@ TEST(PlaceOnStream, ATerminalGetsStandInsForControlBytes) {
   for (const Case& c : cases) {
     int column = 5;
     std::string bytes;
-    PlaceOnStream(column, c.text, false, false, bytes, c.standIns);
+    PlaceOnStream(column, c.text, Ending::kStayOnLine, Encoding::kSingleByte, bytes, c.standIns);
     EXPECT_EQ(bytes, c.bytes) << c.name;
     EXPECT_EQ(column, c.endColumn) << c.name;
   }

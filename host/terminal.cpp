@@ -1,7 +1,7 @@
-// The user's terminal: terminfo look-up, raw mode, the cursor query and the restore routine.
+// The user's terminal: its size, raw mode, the cursor query, the key wait and the restore
+// routine.
 #include "host/terminal.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -9,123 +9,30 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 #include <ctime>
+
+#include "host/writer.h"
 
 namespace quelb {
 namespace {
 
 // What RestoreTerminal needs, kept where a signal handler can reach it without allocating.
+// The bytes are swapped in whole through one pointer, so that a handler sees either the old
+// bytes or the new ones, never a mixture.
 struct RestoreState {
-  char bytes[160] = {};
-  size_t length = 0;
+  std::atomic<const std::string*> bytes{nullptr};
   int rawFd = -1;
   termios savedMode = {};
   volatile sig_atomic_t rawModeOn = 0;
 };
+static_assert(std::atomic<const std::string*>::is_always_lock_free);
 RestoreState restore;
 
 constexpr int kCursorQueryMilliseconds = 500;
-
-// The standard sequences, for a TERM that terminfo does not know, or a system without
-// terminfo's library.
-constexpr TerminalSequences kStandardSequences = {
-    .addressable = true,
-    .wrapsAtOnce = false,
-    .colours = 8,
-    .clear = "\033[H\033[2J",
-    .cursorAddress = "\033[%i%p1%d;%p2%dH",
-    .scrollRegion = "\033[%i%p1%d;%p2%dr",
-    .saveCursor = "\0337",
-    .restoreCursor = "\0338",
-    .hideCursor = "\033[?25l",
-    .showCursor = "\033[?25h",
-    .plain = "\033[m",
-    .foreground = "\033[3%p1%dm",
-    .background = "\033[4%p1%dm",
-    .bold = "\033[1m",
-    .blink = "\033[5m",
-    .underline = "\033[4m",
-    .ring = "\a",
-    .clearToEnd = "\033[K",
-    .deleteLine = "\033[M",
-    .insertLine = "\033[L",
-    .cursorQuery = "\033[6n",
-};
-
-// terminfo's low-level interface. It is loaded only when output is a terminal, so that a
-// redirected run, the common case in scripts, does not pay for loading it.
-struct Terminfo {
-  int (*setupterm)(const char*, int, int*) = nullptr;
-  char* (*tigetstr)(const char*) = nullptr;
-  int (*tigetnum)(const char*) = nullptr;
-  int (*tigetflag)(const char*) = nullptr;
-  char* (*tiparm)(const char*, ...) = nullptr;
-};
-Terminfo terminfo;
-
-template <typename Function>
-bool Bind(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));  // NOLINT
-  return function != nullptr;
-}
-
-bool LoadTerminfo() {
-  for (const char* name : {"libtinfo.so.6", "libncursesw.so.6", "libncurses.so.6"}) {
-    void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) continue;
-    if (Bind(library, "setupterm", terminfo.setupterm) &&
-        Bind(library, "tigetstr", terminfo.tigetstr) &&
-        Bind(library, "tigetnum", terminfo.tigetnum) &&
-        Bind(library, "tigetflag", terminfo.tigetflag) &&
-        Bind(library, "tiparm", terminfo.tiparm)) {
-      return true;
-    }
-    dlclose(library);
-  }
-  return false;
-}
-
-const char* LookUpString(const char* name) {
-  const char* value = terminfo.tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";  // NOLINT
-  return value;
-}
-
-int LookUpNumber(const char* name) { return std::max(terminfo.tigetnum(name), 0); }
-
-// The parameters of the standard sequences, for a system without terminfo's library: %i
-// (count from 1), %p1 or %p2, then %d, which is all that those sequences use.
-void AppendStandardFormatted(std::string& out, const char* sequence, int first, int second) {
-  int value = 0;
-  int base = 0;
-  for (const char* at = sequence; *at != '\0'; ++at) {
-    if (*at != '%') {
-      out += *at;
-      continue;
-    }
-    const char code = *++at;
-    if (code == '\0') break;
-    if (code == 'i') base = 1;
-    if (code == 'p' && at[1] != '\0') value = *++at == '1' ? first : second;
-    if (code == 'd') out += std::to_string(value + base);
-    if (code == '%') out += '%';
-  }
-}
-
-// Formats a sequence with up to two parameters by terminfo's own rules; a sequence that
-// terminfo cannot format gives nothing.
-void AppendFormatted(std::string& out, const char* sequence, int first, int second) {
-  if (terminfo.tiparm == nullptr) {
-    AppendStandardFormatted(out, sequence, first, second);
-    return;
-  }
-  const char* formatted = terminfo.tiparm(sequence, first, second);
-  if (formatted != nullptr) AppendSequence(out, formatted);
-}
 
 int64_t MonotonicMilliseconds() {
   timespec now{};
@@ -147,9 +54,7 @@ ssize_t ReadWithin(int fd, char* buffer, size_t size, int milliseconds) {
 std::optional<Position> AwaitCursorReport(int fd, const TerminalSequences& terminal) {
   int pending = 0;
   if (ioctl(fd, FIONREAD, &pending) != 0 || pending > 0) return std::nullopt;
-  std::string query;
-  AppendSequence(query, terminal.cursorQuery);
-  WriteAll(fd, query);
+  WriteAll(fd, terminal.cursorQuery);
   const int64_t deadline = MonotonicMilliseconds() + kCursorQueryMilliseconds;
   CursorReportParser parser;
   for (int64_t left = kCursorQueryMilliseconds; left > 0;
@@ -165,118 +70,33 @@ std::optional<Position> AwaitCursorReport(int fd, const TerminalSequences& termi
 
 }  // namespace
 
-Rendition RenditionOf(int colour, int terminalColours) {
-  constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  const bool bright = colour % 16 >= 8;
-  const bool sixteen = terminalColours >= 16;
-  return {kAnsiOfPc[colour % 8] + (bright && sixteen ? 8 : 0), bright && !sixteen, colour >= 16};
-}
-
-TerminalSequences LookUpTerminal() {
-  if (!LoadTerminfo()) return kStandardSequences;
-  const char* name = getenv("TERM");
-  int status = 0;
-  if (name == nullptr || *name == '\0' || terminfo.setupterm(name, 1, &status) != 0) {
-    return kStandardSequences;
-  }
-  TerminalSequences terminal;
-  terminal.cursorAddress = LookUpString("cup");
-  terminal.addressable = *terminal.cursorAddress != '\0';
-  terminal.wrapsAtOnce = terminfo.tigetflag("am") > 0 && terminfo.tigetflag("xenl") <= 0;
-  terminal.colours = LookUpNumber("colors");
-  terminal.width = LookUpNumber("cols");
-  terminal.height = LookUpNumber("lines");
-  terminal.clear = LookUpString("clear");
-  terminal.scrollRegion = LookUpString("csr");
-  terminal.saveCursor = LookUpString("sc");
-  terminal.restoreCursor = LookUpString("rc");
-  terminal.hideCursor = LookUpString("civis");
-  terminal.showCursor = LookUpString("cnorm");
-  terminal.plain = LookUpString("sgr0");
-  terminal.foreground = LookUpString("setaf");
-  terminal.background = LookUpString("setab");
-  terminal.bold = LookUpString("bold");
-  terminal.blink = LookUpString("blink");
-  terminal.underline = LookUpString("smul");
-  terminal.ring = LookUpString("bel");
-  terminal.clearToEnd = LookUpString("el");
-  terminal.deleteLine = LookUpString("dl1");
-  terminal.insertLine = LookUpString("il1");
-  terminal.cursorQuery = LookUpString("u7");
-  if (*terminal.cursorQuery == '\0') terminal.cursorQuery = kStandardSequences.cursorQuery;
-  return terminal;
-}
-
-void ReadTerminalSize(int& width, int& height) {
+TerminalSize ReadTerminalSize(int fd) {
   winsize size{};
-  width = 0;
-  height = 0;
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
-    width = size.ws_col;
-    height = size.ws_row;
-  }
-}
-
-void AppendSequence(std::string& out, const char* sequence) {
-  for (const char* at = sequence; *at != '\0'; ++at) {
-    if (at[0] == '$' && at[1] == '<') {
-      const char* end = std::strchr(at, '>');
-      if (end != nullptr) {
-        at = end;
-        continue;
-      }
-    }
-    out += *at;
-  }
-}
-
-void AppendMoveTo(std::string& out, const TerminalSequences& terminal, int line, int column) {
-  AppendFormatted(out, terminal.cursorAddress, line - 1, column - 1);
-}
-
-void AppendScrollRegion(std::string& out, const TerminalSequences& terminal, int top, int bottom) {
-  AppendFormatted(out, terminal.scrollRegion, top - 1, bottom - 1);
-}
-
-void AppendColour(std::string& out, const char* sequence, int colour) {
-  if (*sequence != '\0') AppendFormatted(out, sequence, colour, 0);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno != EIO;
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_col, size.ws_row};
 }
 
 void SetRestoreBytes(std::string_view bytes) {
-  const size_t length = std::min(bytes.size(), sizeof restore.bytes);
-  std::memcpy(restore.bytes, bytes.data(), length);
-  restore.length = length;
+  // The handler interrupts this thread, never runs beside it: once the new bytes are in, no
+  // handler can still be reading the old ones.
+  delete restore.bytes.exchange(new std::string(bytes));
 }
 
-std::string_view RestoreBytes() { return {restore.bytes, restore.length}; }
-
 void RestoreTerminal() {
-  if (restore.length > 0) {
-    // Nothing can be done here about a write that fails.
-    (void)write(STDOUT_FILENO, restore.bytes, restore.length);
-  }
+  const std::string* bytes = restore.bytes.load();
+  // Nothing can be done here about a write that fails.
+  if (bytes != nullptr) WriteAll(STDOUT_FILENO, *bytes);
   LeaveRawMode();  // tcsetattr is async-signal-safe
 }
 
-bool EnterRawMode(int fd, bool forKey) {
+bool EnterRawMode(int fd, RawMode rawMode) {
   termios mode{};
   if (tcgetattr(fd, &mode) != 0) return false;
   restore.rawFd = fd;
   restore.savedMode = mode;
   restore.rawModeOn = 1;
   mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  const bool forKey = rawMode == RawMode::kForKey;
   if (forKey) {
     mode.c_lflag &= ~static_cast<tcflag_t>(ISIG | IEXTEN);
     mode.c_iflag &= ~static_cast<tcflag_t>(IXON);
@@ -332,7 +152,7 @@ std::optional<Position> QueryCursorPosition(const TerminalSequences& terminal) {
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::optional<Position> answer;
-  if (InForeground(fd) && EnterRawMode(fd, false)) {
+  if (InForeground(fd) && EnterRawMode(fd, RawMode::kForQuery)) {
     answer = AwaitCursorReport(fd, terminal);
     LeaveRawMode();
   }
@@ -341,7 +161,7 @@ std::optional<Position> QueryCursorPosition(const TerminalSequences& terminal) {
 }
 
 void AwaitKey(int pauseMilliseconds) {
-  if (!EnterRawMode(STDIN_FILENO, true)) return;
+  if (!EnterRawMode(STDIN_FILENO, RawMode::kForKey)) return;
   const timespec pause = {.tv_sec = pauseMilliseconds / 1000,
                           .tv_nsec = (pauseMilliseconds % 1000) * 1000000L};
   nanosleep(&pause, nullptr);

@@ -1,85 +1,39 @@
-// The user's terminal: its escape sequences, looked up once from terminfo (or the standard
-// ones), its size, its raw mode, and the one routine that puts it back, safe to call twice
-// and from a signal handler.
+// The user's terminal beyond its sequences: its size, its raw mode, the cursor position
+// query, the wait for a key, and the one routine that puts the terminal back, safe to call
+// twice and from a signal handler.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "host/capabilities.h"
 #include "host/placing.h"
 
 namespace quelb {
 
-// The capabilities the console uses: terminfo's strings (or standard ones), never null, empty
-// when the terminal has none. They may hold padding, which AppendSequence leaves out.
-struct TerminalSequences {
-  bool addressable = false;  // the cursor can be placed (cup)
-  bool wrapsAtOnce = false;  // writing the last column moves the cursor on by itself
-  int colours = 8;
-  int width = 0;  // the size terminfo gives, 0 when it gives none
+// The terminal's size in cells; 0 for a size it does not tell.
+struct TerminalSize {
+  int width = 0;
   int height = 0;
-  const char* clear = "";
-  const char* cursorAddress = "";
-  const char* scrollRegion = "";
-  const char* saveCursor = "";
-  const char* restoreCursor = "";
-  const char* hideCursor = "";
-  const char* showCursor = "";
-  const char* plain = "";
-  const char* foreground = "";
-  const char* background = "";
-  const char* bold = "";
-  const char* blink = "";
-  const char* underline = "";
-  const char* ring = "";
-  const char* clearToEnd = "";
-  const char* deleteLine = "";
-  const char* insertLine = "";
-  const char* cursorQuery = "";
 };
+TerminalSize ReadTerminalSize(int fd);
 
-// How the terminal shows a PC colour (0-15, blinking 16-31): the ANSI colour, bright through
-// the colours 8-15 where the terminal has 16, else through bold.
-struct Rendition {
-  int ansi = -1;
-  bool bold = false;
-  bool blink = false;
-};
-Rendition RenditionOf(int colour, int terminalColours);
-
-// Looks up the sequences of $TERM.
-TerminalSequences LookUpTerminal();
-
-// The terminal's size on fd 1; 0 for a size it does not tell.
-void ReadTerminalSize(int& width, int& height);
-
-// Appends a sequence without its padding ($<...>), which only slow terminals need.
-void AppendSequence(std::string& out, const char* sequence);
-
-// Appends sequences with parameters; lines and columns count from 1.
-void AppendMoveTo(std::string& out, const TerminalSequences& terminal, int line, int column);
-void AppendScrollRegion(std::string& out, const TerminalSequences& terminal, int top, int bottom);
-void AppendColour(std::string& out, const char* sequence, int colour);
-
-// Hands bytes to the kernel, going on after partial writes and interruptions. Returns false
-// only when the write failed with an input/output error.
-bool WriteAll(int fd, std::string_view bytes);
-
-// Keeps the bytes that put the terminal back: scroll region off, cursor shown, attributes
-// reset. Sent by RestoreTerminal, and by the console whenever it lends the terminal.
+// Keeps the bytes that put the terminal back (scroll region off, cursor shown, attributes
+// reset) where RestoreTerminal, and so a signal handler, finds them. Whole, however long.
 void SetRestoreBytes(std::string_view bytes);
-std::string_view RestoreBytes();
 
-// Puts the terminal back: the restore bytes, and the mode of a terminal left in raw mode.
-// Async-signal-safe; calling it again does no harm.
+// Puts the terminal back: the restore bytes to standard output, and the mode of a terminal
+// left in raw mode. Async-signal-safe; calling it again does no harm.
 void RestoreTerminal();
 
-// Puts the terminal on `fd` into raw mode without echo, remembering its mode so that
-// LeaveRawMode and RestoreTerminal can give it back. For a key, reads wait for a byte and
-// every key counts, the interrupt and suspend keys too; otherwise reads return at once and
-// those keys keep their meaning. False when `fd` is no terminal.
-bool EnterRawMode(int fd, bool forKey);
+// Raw mode without echo. For a key, reads wait for a byte and every key counts, the interrupt
+// and suspend keys too; for a query, reads return at once and those keys keep their meaning.
+enum class RawMode { kForKey, kForQuery };
+
+// Puts the terminal on `fd` into raw mode, remembering its mode so that LeaveRawMode and
+// RestoreTerminal can give it back. False when `fd` is no terminal.
+bool EnterRawMode(int fd, RawMode mode);
 void LeaveRawMode();
 
 // Whether the program is in the terminal's foreground: in the background, changing the

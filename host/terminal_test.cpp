@@ -1,7 +1,9 @@
-// The cursor report parser and the handling of terminfo's padding.
+// The cursor report parser and the restore routine.
 #include "host/terminal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -39,46 +41,26 @@ TEST(FeedCursorReport, FindsTheAnswerAmongStrayBytes) {
   }
 }
 
-TEST(AppendMoveTo, TheStandardSequencesWithoutTerminfo) {
-  // The unit tests never load terminfo's library, so this is the program's own formatting.
-  TerminalSequences terminal;
-  terminal.cursorAddress = "\033[%i%p1%d;%p2%dH";
-  terminal.scrollRegion = "\033[%i%p1%d;%p2%dr";
-  std::string out;
-  AppendMoveTo(out, terminal, 12, 1);
-  AppendScrollRegion(out, terminal, 1, 24);
-  AppendColour(out, "\033[3%p1%dm", 6);
-  AppendColour(out, "", 6);
-  AppendColour(out, "%%%p1%d%", 9);
-  EXPECT_EQ(out, "\033[12;1H\033[1;24r\033[36m%9");
-}
-
-TEST(RenditionOf, PcColoursInAnsiOrder) {
-  struct Case {
-    int colour;
-    int terminalColours;
-    Rendition rendition;
-  };
-  const Case cases[] = {
-      {0, 8, {0, false, false}},    {1, 8, {4, false, false}},  {2, 256, {2, false, false}},
-      {3, 8, {6, false, false}},    {4, 16, {1, false, false}}, {6, 8, {3, false, false}},
-      {7, 8, {7, false, false}},    {8, 16, {8, false, false}}, {9, 256, {12, false, false}},
-      {14, 16, {11, false, false}}, {15, 8, {7, true, false}},  {15, 256, {15, false, false}},
-      {18, 8, {2, false, true}},    {31, 8, {7, true, true}},   {27, 256, {14, false, true}},
-  };
-  for (const Case& c : cases) {
-    const Rendition got = RenditionOf(c.colour, c.terminalColours);
-    EXPECT_EQ(got.ansi, c.rendition.ansi) << c.colour << " on " << c.terminalColours;
-    EXPECT_EQ(got.bold, c.rendition.bold) << c.colour << " on " << c.terminalColours;
-    EXPECT_EQ(got.blink, c.rendition.blink) << c.colour << " on " << c.terminalColours;
-  }
-}
-
-TEST(AppendSequence, LeavesPaddingOut) {
-  std::string out;
-  AppendSequence(out, "\033[H\033[J$<50>");
-  AppendSequence(out, "\033[?5h$<100/>\033[?5l");
-  EXPECT_EQ(out, "\033[H\033[J\033[?5h\033[?5l");
+TEST(RestoreTerminal, SendsRestoreBytesWholeHoweverLong) {
+  int pipe[2];
+  ASSERT_EQ(pipe2(pipe, O_CLOEXEC | O_NONBLOCK), 0);
+  const int saved = dup(STDOUT_FILENO);
+  ASSERT_GE(dup2(pipe[1], STDOUT_FILENO), 0);
+  std::string bytes;
+  for (int i = 0; bytes.size() < 5000; ++i) bytes += "\033[" + std::to_string(i) + "m";
+  SetRestoreBytes(bytes);
+  RestoreTerminal();
+  SetRestoreBytes("");
+  RestoreTerminal();
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  std::string written(bytes.size() + 1, '\0');
+  const ssize_t got = read(pipe[0], written.data(), written.size());
+  close(pipe[0]);
+  close(pipe[1]);
+  ASSERT_GE(got, 0);
+  written.resize(static_cast<size_t>(got));
+  EXPECT_EQ(written, bytes) << "restored " << got << " of " << bytes.size() << " bytes";
 }
 
 }  // namespace

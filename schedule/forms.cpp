@@ -1,8 +1,6 @@
 // The schedule forms: which form a tail is in, and where its day and command lie.
 #include "schedule/forms.h"
 
-#include "host/run_end.h"
-
 namespace quelb {
 namespace {
 
@@ -11,9 +9,10 @@ constexpr size_t kMaskLength = 7;
 std::optional<ScheduleRequest> ReadMaskForm(const CommandTail& tail, WeekdayIndex today,
                                             std::string_view todayName) {
   if (tail.text.size() < kMaskLength) return std::nullopt;
-  ScheduleRequest request{std::string(kOutOfRangeMarker), tail.asTyped.substr(kMaskLength)};
-  if (tail.text[MaskPosition(today) - 1] == 'Y') request.requestedDay = todayName;
-  return request;
+  const std::string command = tail.asTyped.substr(kMaskLength);
+  if (tail.text[MaskPosition(today) - 1] == 'Y')
+    return ScheduleRequest{std::string(todayName), command};
+  return ScheduleRequest{"", command, true};
 }
 
 // The day word runs up to the first blank; the command is everything after that blank.
@@ -38,13 +37,6 @@ std::optional<ScheduleRequest> ReadScheduleForm(const CommandTail& tail, Weekday
     return ReadMaskForm(tail, today, todayName);
   }
   return ReadDayWordForm(tail);
-}
-
-ScheduleRequest ReadSchedule(const CommandTail& tail, WeekdayIndex today,
-                             std::string_view todayName) {
-  const std::optional<ScheduleRequest> request = ReadScheduleForm(tail, today, todayName);
-  if (!request) RunTimeError(kIllegalFunctionCall);
-  return *request;
 }
 
 }  // namespace quelb

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/environment.h"
+#include "schedule/tail.h"
 #include "schedule/weekday.h"
 
 namespace quelb {
@@ -15,14 +15,13 @@ namespace quelb {
 enum class ScheduleForm { kMaskForm, kDayWordForm };
 
 // When the event is to run, and the command to run. The requested day is read from the
-// upper-cased tail, the command is cut from the tail as typed.
+// upper-cased tail, the command is cut from the tail as typed. A mask whose letter for today
+// is not Y requests no day at all: it is out of range.
 struct ScheduleRequest {
   std::string requestedDay;
   std::string eventCommand;
+  bool outOfRange = false;
 };
-
-// The requested day of a mask whose letter for today is not Y.
-inline constexpr std::string_view kOutOfRangeMarker = "in specified range";
 
 // A tail whose first character is Y or N is a mask; every other tail is a day word.
 ScheduleForm ChooseScheduleForm(std::string_view tail);
@@ -34,10 +33,5 @@ int MaskPosition(WeekdayIndex today);
 // function call.
 std::optional<ScheduleRequest> ReadScheduleForm(const CommandTail& tail, WeekdayIndex today,
                                                 std::string_view todayName);
-
-// The schedule forms' stage of the run: the request, or, for a mask shorter than seven days,
-// the end of the run with run-time error 5.
-ScheduleRequest ReadSchedule(const CommandTail& tail, WeekdayIndex today,
-                             std::string_view todayName);
 
 }  // namespace quelb

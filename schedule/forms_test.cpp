@@ -6,12 +6,19 @@
 #include <array>
 #include <string>
 
-#include "host/environment.h"
+#include "schedule/tail.h"
 
 namespace quelb {
 namespace {
 
 constexpr WeekdayIndex kMonday = 3;
+
+// How the tables write the day of a mask that is out of range today.
+constexpr std::string_view kOutOfRange = "(out of range)";
+
+std::string RequestedDayOf(const ScheduleRequest& request) {
+  return request.outOfRange ? std::string(kOutOfRange) : request.requestedDay;
+}
 
 std::optional<ScheduleRequest> ReadOnMonday(std::string_view typed) {
   return ReadScheduleForm(NormaliseTail(typed), kMonday, "Monday");
@@ -25,7 +32,7 @@ TEST(ReadScheduleForm, TailsReadOnAMonday) {
     std::string requestedDay;
     std::string eventCommand;
   };
-  const std::string marker(kOutOfRangeMarker);
+  const std::string marker(kOutOfRange);
   const Case cases[] = {
       {"mask with Y for Monday", "NYNNNNN BACKUP", ScheduleForm::kMaskForm, "Monday", " BACKUP"},
       {"mask with Y for Sunday only", "YNNNNNN BACKUP", ScheduleForm::kMaskForm, marker, " BACKUP"},
@@ -59,7 +66,7 @@ TEST(ReadScheduleForm, TailsReadOnAMonday) {
     EXPECT_EQ(ChooseScheduleForm(tail.text), c.form);
     const std::optional<ScheduleRequest> request = ReadScheduleForm(tail, kMonday, "Monday");
     ASSERT_TRUE(request.has_value());
-    EXPECT_EQ(request->requestedDay, c.requestedDay);
+    EXPECT_EQ(RequestedDayOf(*request), c.requestedDay);
     EXPECT_EQ(request->eventCommand, c.eventCommand);
   }
 }
@@ -96,8 +103,8 @@ TEST(MaskPosition, EveryWeekdayHasItsPlaceFromSunday) {
         ReadScheduleForm(NormaliseTail(allButToday), c.index, c.name);
     ASSERT_TRUE(runs.has_value());
     ASSERT_TRUE(refuses.has_value());
-    EXPECT_EQ(runs->requestedDay, c.name);
-    EXPECT_EQ(refuses->requestedDay, kOutOfRangeMarker);
+    EXPECT_EQ(RequestedDayOf(*runs), c.name);
+    EXPECT_EQ(RequestedDayOf(*refuses), kOutOfRange);
   }
 }
 

@@ -1,15 +1,13 @@
-// The verdict: the request judged against today, and acted on. On an event day the event
-// line is printed and the command run through the command interpreter; otherwise one line
-// (two for a malformed monthly form) says why not.
+// The verdict: the request judged against today. On an event day the event is to run;
+// otherwise the verdict says why not. Decides only: printing and running belong to the
+// program's dispatch.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "host/environment.h"
 #include "schedule/forms.h"
-#include "schedule/weekday.h"
+#include "schedule/tail.h"
 
 namespace quelb {
 
@@ -25,21 +23,14 @@ enum class VerdictKind {
 struct Verdict {
   VerdictKind kind = VerdictKind::kNotToday;
   std::string requestedDay;   // after the day codes 1-7 became SUN-SAT
+  bool outOfRange = false;    // a mask whose letter for today is not Y
   std::string eventCommand;   // as typed; in the monthly form what follows the field
   std::string monthDayField;  // the two characters after "="
   std::string tail;           // the whole upper-cased tail, for the monthly usage message
 };
 
-// Reads a number the way the day-of-month field is read: blanks, tabs and line feeds
-// skipped, a sign, digits with one point, an exponent after E or D, "&" with octal digits,
-// and a type suffix %, &, ! or #. None when a % or & suffix follows no digit: a type mismatch.
-std::optional<double> ReadNumber(std::string_view text);
-
 // What the request means today. Decides only: prints and runs nothing.
 Verdict JudgeRequest(const ScheduleRequest& request, const CommandTail& tail,
                      std::string_view todayName, std::string_view dayText);
-
-// Prints the verdict and, on an event day, runs the event command and waits for it.
-void DispatchVerdict(const Verdict& verdict);
 
 }  // namespace quelb

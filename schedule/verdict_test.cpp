@@ -1,4 +1,4 @@
-// The verdict: what a request means today, and how the day-of-month field is read.
+// The verdict: what a request means today, for every form and every day-of-month field.
 #include "schedule/verdict.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/environment.h"
 #include "schedule/forms.h"
+#include "schedule/tail.h"
 
 namespace quelb {
 namespace {
@@ -51,7 +51,7 @@ TEST(JudgeRequest, TailsJudgedOnMondayThe15th) {
     std::string monthDayField;
     std::string tail;
   };
-  const std::string marker(kOutOfRangeMarker);
+  const std::string marker = "(out of range)";
   const Case cases[] = {
       {"day word", "MON BACKUP", VerdictKind::kRunEvent, "MON", "BACKUP"},
       {"whole day name", "MONDAY BACKUP", VerdictKind::kRunEvent, "MONDAY", "BACKUP"},
@@ -86,7 +86,7 @@ TEST(JudgeRequest, TailsJudgedOnMondayThe15th) {
     SCOPED_TRACE("case: " + std::string(c.name));
     const Verdict verdict = JudgeOnMonday(c.typed, "15");
     EXPECT_EQ(KindName(verdict.kind), std::string(KindName(c.kind)));
-    EXPECT_EQ(verdict.requestedDay, c.requestedDay);
+    EXPECT_EQ(verdict.outOfRange ? marker : verdict.requestedDay, c.requestedDay);
     EXPECT_EQ(verdict.eventCommand, c.eventCommand);
     EXPECT_EQ(verdict.monthDayField, c.monthDayField);
     EXPECT_EQ(verdict.tail, c.tail);
@@ -119,59 +119,6 @@ TEST(JudgeRequest, EventCommandKeepsItsTypedCase) {
 TEST(JudgeRequest, OneDigitMonthlyFormRunsOnItsDay) {
   EXPECT_EQ(JudgeOnMonday("=5 BACKUP", "05").kind, VerdictKind::kRunMonthlyEvent);
   EXPECT_EQ(JudgeOnMonday("=5 BACKUP", "15").kind, VerdictKind::kNotThisDay);
-}
-
-TEST(ReadNumber, Values) {
-  struct Case {
-    std::string text;
-    std::optional<double> value;
-  };
-  const Case cases[] = {
-      {"15", 15},
-      {"05", 5},
-      {"5 ", 5},
-      {" 5", 5},
-      {"  ", 0},
-      {"-5", -5},
-      {"+5", 5},
-      {"5X", 5},
-      {"AB", 0},
-      {"&1", 1},
-      {"E5", 0},
-      {"1E", 1},
-      {"1D", 1},
-      {".5", 0.5},
-      {"5.", 5},
-      {"1%", 1},
-      {"1!", 1},
-      {"1#", 1},
-      {"99", 99},
-      {"00", 0},
-      {"5-", 5},
-      {"\t5", 5},
-      {"\n5", 5},
-      {"&8", 0},
-      {"", 0},
-      {"%5", std::nullopt},
-      {"+%", std::nullopt},
-      {"&&", std::nullopt},
-      {"1 2", 12},
-      {"1.5E2", 150},
-      {"25E-1", 2.5},
-      {"2D+1", 20},
-      {"1.2.3", 1.2},
-      {"&17", 15},
-      {"-.5", -0.5},
-      {"E%", std::nullopt},
-      {" %", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    const std::optional<double> value = ReadNumber(c.text);
-    ASSERT_EQ(value.has_value(), c.value.has_value()) << "case: \"" << c.text << "\"";
-    if (c.value) {
-      EXPECT_DOUBLE_EQ(*value, *c.value) << "case: \"" << c.text << "\"";
-    }
-  }
 }
 
 // What a two-character day-of-month field means, stated from the rules of the field alone:

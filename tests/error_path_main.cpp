@@ -1,20 +1,26 @@
 // A test-only entry that starts like the program, prints the banner and then raises the
 // run-time error given as its argument ("colour N" asks for colour N instead), so that the
 // error path can be driven on a real terminal for any error number.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string_view>
 
+#include "app/run.h"
 #include "host/console.h"
-#include "host/run_end.h"
-#include "schedule/run.h"
+#include "host/process.h"
+#include "host/writer.h"
 
 int main(int argc, char** argv) {
-  quelb::StartRun();
-  quelb::PrintBanner();
+  quelb::StartProcess();
+  quelb::DescriptorWriter output(STDOUT_FILENO);
+  quelb::Console console(quelb::DetectConsoleTarget(output, quelb::RunTimeError));
+  console.Start();
+  quelb::PrintBanner(console);
   if (argc > 2 && std::string_view(argv[1]) == "colour") {
-    quelb::SetForeground(std::atoi(argv[2]));
-    quelb::PrintLine("coloured");
-    quelb::EndRun();
+    console.SetForeground(std::atoi(argv[2]));
+    console.PrintLine("coloured");
+    quelb::EndRun(console);
   }
-  quelb::RunTimeError(argc > 1 ? std::atoi(argv[1]) : 5);
+  quelb::RunTimeError(console, argc > 1 ? std::atoi(argv[1]) : 5);
 }

@@ -35,7 +35,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr const char* kFaketimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+constexpr const char* kFaketimeLibrary = QUELB_FAKETIME_LIBRARY;
 constexpr const char* kBasePath = "/usr/local/bin:/usr/bin:/bin";
 // Once the program has exited, how long to go on reading when something it left behind still
 // holds its output open.

@@ -1,5 +1,5 @@
-// The two facts the host gives every run: the command tail typed after the program's name,
-// and today's date.
+// The command tail: the line typed after the program's name, rebuilt from its arguments and
+// brought into the one form every schedule decision reads.
 #pragma once
 
 #include <span>
@@ -27,12 +27,5 @@ CommandTail NormaliseTail(std::string_view raw);
 // The tail rebuilt from the program's arguments (argv[1] onwards), joined with one blank;
 // blanks inside an argument stay. Taken whole, however long.
 CommandTail ReadCommandTail(std::span<const char* const> arguments);
-
-// Today's local date as ten characters, month-day-year: "03-05-1996".
-std::string ReadSystemDate();
-
-// The ten-character date text of a calendar date; the year is written in four digits, and a
-// year outside 1 to 9999 is brought to the nearest end of that range.
-std::string FormatSystemDate(int year, int month, int day);
 
 }  // namespace quelb

@@ -4,13 +4,15 @@
 
 #include <span>
 
+#include "host/console.h"
+
 namespace quelb {
 
 // Runs the program on its arguments (argv[1] onwards). Does not return.
-[[noreturn]] void RunSchedule(std::span<const char* const> arguments);
+[[noreturn]] void RunSchedule(Console& console, std::span<const char* const> arguments);
 
 // The run's opening: the screen cleared, the banner in white and an empty line, then green,
 // the colour of every line up to the closing notice.
-void PrintBanner();
+void PrintBanner(Console& console);
 
 }  // namespace quelb

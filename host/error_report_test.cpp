@@ -1,5 +1,5 @@
-// The error report's exact bytes and the message table.
-#include "host/run_end.h"
+// The error report's exact bytes, the message table and the call site's address.
+#include "host/error_report.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +28,16 @@ TEST(FormatErrorReport, LineEndsModuleAndAddress) {
             "\r\nUnprintable error in module QUELB    at address ABCD:FFFF\r\n");
 }
 
+TEST(CallSiteOf, TheCallersFileAndLine) {
+  const std::source_location here = std::source_location::current();
+  const CallSite site = CallSiteOf(here);
+  EXPECT_EQ(site.line, here.line());
+  EXPECT_EQ(site.module, 0U) << "a test is none of the program's sources";
+}
+
 TEST(CallSiteOf, EachRaisingSourceFileHasItsOwnNumber) {
-  const CallSite forms = CallSiteOf("/src/quelb/schedule/forms.cpp", 42);
-  const CallSite verdict = CallSiteOf("../schedule/verdict.cpp", 42);
+  const CallSite forms = CallSiteOf("/src/quelb/app/run.cpp", 42);
+  const CallSite verdict = CallSiteOf("../app/dispatch.cpp", 42);
   const CallSite console = CallSiteOf("host/console.cpp", 7);
   const CallSite launch = CallSiteOf("/x/host/launch.cpp", 7);
   for (const CallSite& site : {forms, verdict, console, launch}) EXPECT_NE(site.module, 0U);
@@ -41,7 +48,7 @@ TEST(CallSiteOf, EachRaisingSourceFileHasItsOwnNumber) {
   EXPECT_EQ(console.line, 7U);
   // A file that is none of the program's sources has no number.
   EXPECT_EQ(CallSiteOf("/x/tests/error_path_main.cpp", 9).module, 0U);
-  EXPECT_EQ(CallSiteOf("/x/other/forms.cpp", 9).module, 0U);
+  EXPECT_EQ(CallSiteOf("/x/other/run.cpp", 9).module, 0U);
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// The run sequence: each stage called once, in a fixed order.
+#include "app/run.h"
+
+#include <optional>
+
+#include "app/dispatch.h"
+#include "app/texts.h"
+#include "host/clock.h"
+#include "host/error_report.h"
+#include "host/process.h"
+#include "schedule/forms.h"
+#include "schedule/tail.h"
+#include "schedule/verdict.h"
+#include "schedule/weekday.h"
+
+namespace quelb {
+namespace {
+
+// The PC colours of the run's lines.
+enum PcColour : int {
+  kRed = 4,
+  kGreen = 2,
+  kBrown = 6,
+  kLightGrey = 7,
+  kWhite = 15,
+};
+
+void PrintLines(Console& console, const texts::NoticeGroup& lines) {
+  for (const std::string_view line : lines) console.PrintLine(line);
+}
+
+void PrintClosingNotice(Console& console) {
+  console.SetForeground(kRed);
+  PrintLines(console, texts::kNoticeMaker);
+  console.SetForeground(kBrown);
+  console.PrintLine("");
+  PrintLines(console, texts::kNoticePostal);
+  console.SetForeground(kLightGrey);
+  console.PrintLine("");
+  PrintLines(console, texts::kNoticeElectronic);
+  console.PrintLine("");
+  console.SetForeground(kWhite);
+  PrintLines(console, texts::kNoticeBoard);
+}
+
+// The schedule forms' stage: the request, or, for a mask shorter than seven days, the end of
+// the run with an illegal function call.
+ScheduleRequest ReadSchedule(Console& console, const CommandTail& tail, const Today& today) {
+  std::optional<ScheduleRequest> request =
+      ReadScheduleForm(tail, today.weekdayIndex, today.todayName);
+  if (!request) RunTimeError(console, kIllegalFunctionCall);
+  return *std::move(request);
+}
+
+}  // namespace
+
+void PrintBanner(Console& console) {
+  console.ClearScreen();
+  console.SetForeground(kWhite);
+  console.PrintLine(texts::kBanner);
+  console.PrintLine("");
+  console.SetForeground(kGreen);
+}
+
+void RunSchedule(Console& console, std::span<const char* const> arguments) {
+  PrintBanner(console);
+
+  const Today today = ReckonWeekday(ReadSystemDate());
+  console.PrintText(texts::kThisIs);
+  console.PrintLine(today.todayName);
+
+  const CommandTail tail = ReadCommandTail(arguments);
+  const ScheduleRequest request = ReadSchedule(console, tail, today);
+  DispatchVerdict(console, JudgeRequest(request, tail, today.todayName, today.dayText));
+
+  console.PrintLine("");
+  PrintClosingNotice(console);
+  EndRun(console);
+}
+
+}  // namespace quelb

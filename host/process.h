@@ -1,0 +1,25 @@
+// The process side of a run: its start-up, its normal end, the fatal run-time error with its
+// report and key prompt, and the signals that end a run early. Each ending puts the terminal
+// back and ends the process with its exit status.
+#pragma once
+
+#include <source_location>
+
+#include "host/console.h"
+
+namespace quelb {
+
+// Catches the signals that end a run, so that they put the terminal back first, and keeps a
+// closed pipe from stopping the event. Called first, before the console is prepared.
+void StartProcess();
+
+// The normal end: nothing more is written, the terminal is handed back, exit status 0.
+[[noreturn]] void EndRun(Console& console);
+
+// A fatal run-time error: the report, the key prompt when both standard input and standard
+// output are the terminal, the terminal handed back, and the error number as exit status.
+// The report's address names `where`, the caller's source file and line.
+[[noreturn]] void RunTimeError(Console& console, int number,
+                               std::source_location where = std::source_location::current());
+
+}  // namespace quelb

@@ -1,0 +1,47 @@
+// Writes handed to the kernel whole, and the errno of each kind of failure handed back.
+#include "host/writer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string>
+
+namespace quelb {
+namespace {
+
+TEST(WriteAll, WritesEveryByte) {
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  const std::string bytes(20000, 'x');
+  EXPECT_EQ(DescriptorWriter(ends[1]).Write(bytes), 0);
+  close(ends[1]);
+  std::string read_back;
+  char buffer[4096];
+  for (ssize_t got = 0; (got = read(ends[0], buffer, sizeof buffer)) > 0;) {
+    read_back.append(buffer, static_cast<size_t>(got));
+  }
+  close(ends[0]);
+  EXPECT_EQ(read_back, bytes);
+}
+
+TEST(WriteAll, HandsBackTheErrnoOfAFailedWrite) {
+  std::signal(SIGPIPE, SIG_IGN);
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  close(ends[0]);
+  EXPECT_EQ(WriteAll(ends[1], "x"), EPIPE) << "the reader has gone";
+  close(ends[1]);
+  EXPECT_EQ(WriteAll(ends[1], "x"), EBADF) << "a closed descriptor";
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (full >= 0) {
+    EXPECT_EQ(WriteAll(full, "x"), ENOSPC);
+    close(full);
+  }
+  EXPECT_EQ(WriteAll(ends[1], ""), 0) << "nothing to write is no write";
+}
+
+}  // namespace
+}  // namespace quelb
