@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/cursor_query.h"
 #include "host/error_report.h"
 #include "host/terminal.h"
 

@@ -1,9 +1,9 @@
-// The user's terminal beyond its sequences: its size, its raw mode, the cursor position
-// query, the wait for a key, and the one routine that puts the terminal back, safe to call
-// twice and from a signal handler.
+// The user's terminal beyond its sequences: its size, its raw mode, the wait for a key, and
+// the one routine that puts the terminal back, safe to call twice and from a signal handler.
 #pragma once
 
-#include <optional>
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -40,23 +40,12 @@ void LeaveRawMode();
 // terminal's mode or reading from it would stop the program.
 bool InForeground(int fd);
 
-// Asks the terminal where its cursor stands and waits about half a second for the answer.
-// None without an answer, in the background, and when keys typed ahead are waiting.
-std::optional<Position> QueryCursorPosition(const TerminalSequences& terminal);
+// Reads what the terminal on `fd` sends within `milliseconds`; 0 when nothing came in time.
+ssize_t ReadWithin(int fd, char* buffer, size_t size, int milliseconds);
 
 // Waits for one key press on the terminal on fd 0 and reads all of it, also the rest of a
 // key that sends several bytes. Keys typed before the pause is over are thrown away, and
 // none of them is echoed or acts as the interrupt or suspend key meanwhile.
 void AwaitKey(int pauseMilliseconds);
-
-// Turns the answer to a cursor position query into a position; stray bytes around it and an
-// answer cut into pieces are coped with. Feed bytes one at a time; true once an answer is
-// complete.
-struct CursorReportParser {
-  int state = 0;
-  int line = 0;
-  int column = 0;
-};
-bool FeedCursorReport(CursorReportParser& parser, char byte);
 
 }  // namespace quelb
