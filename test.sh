@@ -33,18 +33,21 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
 }
 
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELB_WERROR=ON
 
 echo "== install and package"
+QUELB_FAKETIME_LIBRARY=$(sed -n 's/^FAKETIME_LIBRARY:FILEPATH=//p' build/CMakeCache.txt)
+export QUELB_FAKETIME_LIBRARY
 bash tests/install_check.sh build
 
-echo "== static checks: clang-format and clang-tidy"
-mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find host schedule tests fuzz -name '*.cpp' -o -name '*.h')
+echo "== static checks: clang-format, then clang-tidy on every unit of the build's compilation database"
+mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find app host schedule tests fuzz -name '*.cpp' -o -name '*.h')
 clang-format --dry-run -Werror "${sources[@]}"
-mapfile -t units < <(printf '%s\n' "${sources[@]}" | grep '\.cpp$' | grep -v '^fuzz/')
-printf '%s\n' "${units[@]}" | xargs -P "$jobs" -n 1 clang-tidy -p build --quiet 2>/dev/null
+# run-clang-tidy names each unit as it starts it; the compiler's own counts are left out.
+run-clang-tidy -p build -quiet -j "$jobs" "^$(pwd)/(app|host|schedule|tests)/" 2>&1 |
+  { grep -v -e 'warnings generated' -e '^Suppressed' -e 'Use -header-filter' -e 'NOLINT' -e '^$' || true; }
 
-run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUELB_SANITIZE=ON
+run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUELB_SANITIZE=ON -DQUELB_WERROR=ON
 
 echo "== fuzzing"
 bash fuzz/run.sh 60

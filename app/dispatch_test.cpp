@@ -16,8 +16,8 @@
 namespace quelb {
 namespace {
 
-void FailOnRunTimeError(Console& /*console*/, int number, std::source_location where) {
-  ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "run-time error " << number;
+void FailOnRunTimeError(Console& /*console*/, int number, SourceSite where) {
+  ADD_FAILURE_AT(where.file, static_cast<int>(where.line)) << "run-time error " << number;
 }
 
 TEST(DispatchVerdict, TheWordsOfEachRefusal) {
@@ -82,7 +82,7 @@ class MarkingShell : public testing::Test {
     unlink(shell_.c_str());
     rmdir(dir_.c_str());
   }
-  bool Started() const { return access(mark_.c_str(), F_OK) == 0; }
+  [[nodiscard]] bool Started() const { return access(mark_.c_str(), F_OK) == 0; }
 
   std::string dir_, shell_, mark_;
 };

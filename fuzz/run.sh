@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs each for SECONDS seconds (60 by default), starting from the seeds in fuzz/seeds/ and
+# Builds the fuzz targets through CMake (-DQUELB_FUZZ=ON) with clang's libFuzzer, AddressSanitizer
+# and UndefinedBehaviorSanitizer, and runs each for SECONDS seconds (60 by default), starting from the seeds in fuzz/seeds/ and
 # the tokens in fuzz/<target>.dict. The working corpus and any crash inputs go to build-fuzz/.
 # Exits non-zero on any finding.
 #
 #   fuzz/run.sh [SECONDS [TARGET...]]     targets: placing schedule (both by default)
 #
-# A crash input is replayed with: build-fuzz/<target> build-fuzz/artifacts/<target>/crash-...
+# A crash input is replayed with: build-fuzz/<target>_fuzz build-fuzz/artifacts/<target>/crash-...
 set -euo pipefail
 
 seconds=${1:-60}
@@ -33,37 +33,18 @@ if ! command -v "$cxx" >/dev/null; then
   echo "$cxx not found. Install the Debian packages: sudo apt-get install $packages" >&2
   exit 1
 fi
-mkdir -p "$out"
-probe=$out/probe.cpp
-echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
-  >"$probe"
-if ! "$cxx" -fsanitize=fuzzer,address,undefined "$probe" -o "$out/probe" 2>"$out/probe.log"; then
-  cat "$out/probe.log" >&2
-  echo "$cxx cannot link a libFuzzer target: the fuzzer runtime is missing." \
-    "Install the Debian packages: sudo apt-get install $packages" >&2
+# The targets build through CMake, with the flags the program's own build states.
+echo "== building the fuzz targets"
+cmake -S "$root" -B "$out" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUELB_FUZZ=ON -DQUELB_TESTS=OFF -DQUELB_WERROR=ON >"$out.configure.log" 2>&1 || {
+  cat "$out.configure.log" >&2
+  echo "cannot configure the fuzz build with $cxx: install the Debian packages: sudo apt-get install $packages" >&2
   exit 1
-fi
-
-# shellcheck disable=SC2054  # the commas belong to the sanitizer list
-flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
-  -fno-sanitize-recover=all -Wall -Wextra -Werror -Wno-missing-field-initializers
-  -I"$root")
-
-build() {
-  local target=$1
-  local sources=()
-  case $target in
-    placing) sources=(host/placing.cpp) ;;
-    # The verdict's dispatch calls into the console, the launch and the run endings, so they
-    # are linked in although the fuzzer never dispatches.
-    schedule)
-      sources=(host/environment.cpp schedule/weekday.cpp schedule/forms.cpp schedule/verdict.cpp
-        host/console.cpp host/terminal.cpp host/run_end.cpp host/launch.cpp host/placing.cpp)
-      ;;
-  esac
-  echo "== building $target"
-  (cd "$root" && "$cxx" "${flags[@]}" "fuzz/${target}_fuzz.cpp" "${sources[@]}" \
-    -o "$out/$target")
+}
+cmake --build "$out" -j "$(nproc)" --target "${targets[@]/%/_fuzz}" >"$out.build.log" 2>&1 || {
+  tail -n 40 "$out.build.log" >&2
+  echo "the fuzz targets do not build; is libFuzzer's runtime there? sudo apt-get install $packages" >&2
+  exit 1
 }
 
 status=0
@@ -78,7 +59,7 @@ run() {
   local artifacts=$out/artifacts/$target
   mkdir -p "$corpus" "$artifacts"
   echo "== fuzzing $target for $seconds s"
-  if ! "$out/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+  if ! "$out/${target}_fuzz" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
     -print_final_stats=1 -dict="$root/fuzz/$target.dict" -artifact_prefix="$artifacts/" \
     "$corpus" "$root/fuzz/seeds/$target" \
     2>"$out/$target.log"; then
@@ -92,9 +73,6 @@ run() {
   grep -E '^#[0-9]+.*DONE' "$out/$target.log" || true
 }
 
-for target in "${targets[@]}"; do
-  build "$target"
-done
 for target in "${targets[@]}"; do
   run "$target"
 done

@@ -28,7 +28,7 @@ class TableSource final : public CapabilitySource {
     const auto found = numbers.find(name);
     return found == numbers.end() ? -1 : found->second;
   }
-  bool Flag(const char* name) override { return flags.count(name) > 0; }
+  bool Flag(const char* name) override { return flags.contains(name); }
 };
 
 TEST(ReadCapabilities, EveryCapabilityFillsItsField) {

@@ -106,7 +106,7 @@ void Console::Send(const std::string& bytes) {
   if (bytes.empty()) return;
   const int error = target_.writer->Write(bytes);
   if (error == EIO && target_.route == Route::kStream) {
-    target_.raise(*this, kDeviceIoError, std::source_location::current());
+    target_.raise(*this, kDeviceIoError, SourceSite::Here());
   }
 }
 
@@ -272,7 +272,7 @@ void Console::ClearScreen() {
   Send(out_);
 }
 
-void Console::SetForeground(int colour, std::source_location where) {
+void Console::SetForeground(int colour, SourceSite where) {
   if (colour < 0 || colour > 31) target_.raise(*this, kIllegalFunctionCall, where);
   foreground_ = colour;
 }

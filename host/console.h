@@ -5,12 +5,12 @@
 #pragma once
 
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/capabilities.h"
+#include "host/error_report.h"
 #include "host/placing.h"
 #include "host/writer.h"
 
@@ -20,7 +20,7 @@ class Console;
 
 // Ends the run with a fatal run-time error; does not return. The console raises error 5 for a
 // colour out of range and error 57 for a redirected write that fails with an I/O error.
-using RunTimeErrorHandler = void (*)(Console& console, int number, std::source_location where);
+using RunTimeErrorHandler = void (*)(Console& console, int number, SourceSite where);
 
 // How the console reaches its display.
 enum class Route {
@@ -62,15 +62,15 @@ class Console {
   // Prepares a drawn terminal: the scroll region over the text area and the hidden cursor.
   void Start();
 
-  bool OutputIsConsole() const { return target_.route != Route::kStream; }
-  bool InputIsConsole() const { return target_.inputIsConsole; }
-  const DisplayState& Display() const { return display_; }
+  [[nodiscard]] bool OutputIsConsole() const { return target_.route != Route::kStream; }
+  [[nodiscard]] bool InputIsConsole() const { return target_.inputIsConsole; }
+  [[nodiscard]] const DisplayState& Display() const { return display_; }
 
   void ClearScreen();
 
   // Colours 0-15 are the PC text colours, 16-31 the same blinking. Any other value is an
   // illegal function call, and the colour stays as it was; the report names the caller.
-  void SetForeground(int colour, std::source_location where = std::source_location::current());
+  void SetForeground(int colour, SourceSite where = SourceSite::Here());
 
   // Prints a text, first starting a new line when it does not fit in the rest of this one; the
   // position stays behind its last character, so that the next piece continues the line.
@@ -102,7 +102,7 @@ class Console {
     bool columnKnown = false;
   };
 
-  bool Drawn() const { return target_.route == Route::kDrawnTerminal; }
+  [[nodiscard]] bool Drawn() const { return target_.route == Route::kDrawnTerminal; }
   Encoding EncodingOf(std::string_view text);
   StandIns TerminalStandIns();
   void Print(std::string_view text, Ending ending);

@@ -17,8 +17,8 @@ namespace quelb {
 namespace {
 
 // A run-time error raised by the console in a test: reported on stderr, the test fails.
-void FailOnRunTimeError(Console& /*console*/, int number, std::source_location where) {
-  ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "run-time error " << number;
+void FailOnRunTimeError(Console& /*console*/, int number, SourceSite where) {
+  ADD_FAILURE_AT(where.file, static_cast<int>(where.line)) << "run-time error " << number;
 }
 
 ConsoleTarget StreamTarget(Writer& writer) {

@@ -1,15 +1,19 @@
 // The run-time error table and the report's bytes.
 #include "host/error_report.h"
 
+#include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cstring>
+#include <iterator>
 
 namespace quelb {
 namespace {
 
+// The messages are kept in rows of fixed size, so that the table holds no pointers for the
+// loader to relocate at start-up.
 struct ErrorRow {
   int number;
-  std::string_view message;
+  char message[24];
 };
 
 constexpr std::array<ErrorRow, 11> kRunTimeErrorTable = {{
@@ -30,44 +34,62 @@ constexpr std::array<ErrorRow, 11> kRunTimeErrorTable = {{
 constexpr std::string_view kModuleName = "QUELB   ";
 
 // The source files that raise run-time errors, numbered from 1 for the report's address.
-constexpr std::array<std::string_view, 4> kSourceFiles = {
-    "app/run.cpp",
-    "app/dispatch.cpp",
-    "host/console.cpp",
-    "host/launch.cpp",
+constexpr char kSourceFiles[][20] = {
+    "app/run.cpp", "app/dispatch.cpp", "host/console.cpp", "host/launch.cpp", "host/memory.cpp",
 };
+
+// Appends `text` at `at`, as far as the buffer holds it.
+void Append(ReportBuffer& buffer, size_t& at, std::string_view text) {
+  const size_t size = std::min(text.size(), buffer.size() - at);
+  std::memcpy(buffer.data() + at, text.data(), size);
+  at += size;
+}
+
+// Four upper-case hexadecimal digits with leading zeros.
+void AppendHex(ReportBuffer& buffer, size_t& at, unsigned value) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  char digits[4];
+  for (int i = 3; i >= 0; --i, value >>= 4U) digits[i] = kDigits[value & 0xFU];
+  Append(buffer, at, {digits, sizeof digits});
+}
 
 }  // namespace
 
 std::string_view RunTimeErrorMessage(int number) {
   for (const ErrorRow& row : kRunTimeErrorTable) {
-    if (row.number == number) return row.message;
+    if (row.number == number) return row.message;  // NOLINT: a row's message ends in a NUL
   }
   return "Unprintable error";
 }
 
 CallSite CallSiteOf(std::string_view file, unsigned line) {
-  for (size_t i = 0; i < kSourceFiles.size(); ++i) {
+  for (size_t i = 0; i < std::size(kSourceFiles); ++i) {
     if (file.ends_with(kSourceFiles[i])) return {static_cast<unsigned>(i + 1), line};
   }
   return {0, line};
 }
 
-CallSite CallSiteOf(const std::source_location& where) {
-  return CallSiteOf(where.file_name(), where.line());
+CallSite CallSiteOf(const SourceSite& where) {
+  return CallSiteOf(where.file, where.line);
+}
+
+std::string_view FormatErrorReport(int number, CallSite site, ReportBuffer& buffer) {
+  size_t at = 0;
+  Append(buffer, at, "\r\n");
+  Append(buffer, at, RunTimeErrorMessage(number));
+  Append(buffer, at, " in module ");
+  Append(buffer, at, kModuleName);
+  Append(buffer, at, " at address ");
+  AppendHex(buffer, at, site.module);
+  Append(buffer, at, ":");
+  AppendHex(buffer, at, site.line);
+  Append(buffer, at, "\r\n");
+  return {buffer.data(), at};
 }
 
 std::string FormatErrorReport(int number, CallSite site) {
-  char address[16];
-  std::snprintf(address, sizeof address, "%04X:%04X", site.module & 0xFFFFU, site.line & 0xFFFFU);
-  std::string report = "\r\n";
-  report += RunTimeErrorMessage(number);
-  report += " in module ";
-  report += kModuleName;
-  report += " at address ";
-  report += address;
-  report += "\r\n";
-  return report;
+  ReportBuffer buffer;
+  return std::string(FormatErrorReport(number, site, buffer));
 }
 
 }  // namespace quelb

@@ -2,7 +2,7 @@
 // the report, with the address that names the call site that raised the error.
 #pragma once
 
-#include <source_location>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -13,6 +13,18 @@ enum RunTimeErrorNumber : int {
   kOutOfMemory = 7,
   kTypeMismatch = 13,
   kDeviceIoError = 57,
+};
+
+// Where a call was made: the caller's file and line, taken by a default argument as
+// std::source_location::current() takes them. clang 14, which the static checks and the fuzz
+// build use, has no std::source_location over libstdc++ 12, so the same two builtins serve.
+struct SourceSite {
+  const char* file = "";
+  unsigned line = 0;
+  static constexpr SourceSite Here(const char* file = __builtin_FILE(),
+                                   unsigned line = __builtin_LINE()) {
+    return {file, line};
+  }
 };
 
 // Where a run-time error was raised, as the report's address shows it.
@@ -26,9 +38,14 @@ std::string_view RunTimeErrorMessage(int number);
 
 // The call site of a source file and line: the file's number and the line.
 CallSite CallSiteOf(std::string_view file, unsigned line);
-CallSite CallSiteOf(const std::source_location& where);
+CallSite CallSiteOf(const SourceSite& where);
 
 // The report's bytes: CR LF, message, module, address, CR LF.
 std::string FormatErrorReport(int number, CallSite site);
+
+// The same bytes written into `buffer`, which holds the longest report: allocates nothing, for
+// the report of an allocation that failed.
+using ReportBuffer = std::array<char, 80>;
+std::string_view FormatErrorReport(int number, CallSite site, ReportBuffer& buffer);
 
 }  // namespace quelb

@@ -62,7 +62,7 @@ void StartProcess() {
 
 void EndRun(Console& console) { EndProcess(console, 0); }
 
-void RunTimeError(Console& console, int number, std::source_location where) {
+void RunTimeError(Console& console, int number, SourceSite where) {
   console.WriteReport(FormatErrorReport(number, CallSiteOf(where)));
   // In the background there is no keyboard to wait for: reading it would stop the program.
   const bool prompt = console.InputIsConsole() && console.OutputIsConsole();

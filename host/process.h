@@ -3,7 +3,6 @@
 // back and ends the process with its exit status.
 #pragma once
 
-#include <source_location>
 
 #include "host/console.h"
 
@@ -20,6 +19,6 @@ void StartProcess();
 // output are the terminal, the terminal handed back, and the error number as exit status.
 // The report's address names `where`, the caller's source file and line.
 [[noreturn]] void RunTimeError(Console& console, int number,
-                               std::source_location where = std::source_location::current());
+                               SourceSite where = SourceSite::Here());
 
 }  // namespace quelb
