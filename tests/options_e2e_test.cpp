@@ -1,0 +1,55 @@
+// What a script sees of a run: `--help` and `--version`, and the exit status, redirected and on
+// a terminal.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "harness.h"
+
+namespace {
+
+using harness::RedirectedRun;
+using harness::RunOnTerminal;
+using harness::RunRedirected;
+using harness::TerminalRun;
+
+TEST(Information, HelpAndVersionAreWrittenAsTheyAre) {
+  struct Case {
+    std::string word;
+    std::string begins;
+  };
+  const Case cases[] = {{"--version", "quelb 1.4\n"},
+                        {"--help", "Usage: quelb SCHEDULE [COMMAND...]\n"}};
+  for (const Case& c : cases) {
+    RedirectedRun redirected;
+    redirected.args = {c.word};
+    const auto written = RunRedirected(redirected);
+    EXPECT_EQ(written.exitCode, 0) << c.word;
+    EXPECT_EQ(written.bytes.substr(0, c.begins.size()), c.begins) << c.word;
+    EXPECT_EQ(written.bytes.find('\r'), std::string::npos) << c.word << ": plain line ends";
+    EXPECT_EQ(written.bytes.find("QUELB is a product"), std::string::npos) << c.word;
+
+    TerminalRun onTerminal;
+    onTerminal.args = {c.word};
+    const auto shown = RunOnTerminal(onTerminal);
+    EXPECT_EQ(shown.exitCode, 0) << c.word;
+    EXPECT_EQ(shown.Line(1) + "\n", c.begins.substr(0, c.begins.find('\n') + 1)) << c.word;
+    EXPECT_EQ(shown.bytes.find("\033["), std::string::npos)
+        << c.word << ": no clearing, no colour, no scroll region";
+    EXPECT_TRUE(shown.cursorVisible) << c.word;
+  }
+}
+
+TEST(Information, AnyOtherCommandLineIsASchedule) {
+  RedirectedRun redirected;
+  redirected.args = {"--help", "me"};
+  const auto written = RunRedirected(redirected);
+  EXPECT_EQ(written.bytes, e2e::kMondayStart +
+                               "Today is not --HELP. Event me will not be ran.\r\n" + "\r\n" +
+                               e2e::NoticeBytes());
+  EXPECT_EQ(written.exitCode, 0);
+}
+
+}  // namespace
