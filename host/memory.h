@@ -1,0 +1,21 @@
+// The program's own allocation: every operator new of the program takes its memory from
+// malloc, and an allocation that fails ends the run with run-time error 7, "Out of memory",
+// instead of an exception nobody catches.
+#pragma once
+
+#include <cstddef>
+
+namespace quelb {
+
+// Takes `size` bytes from malloc; when there are none, ends the run with run-time error 7:
+// the report on standard output, the key prompt when both standard input and standard output
+// are the terminal, the terminal put back and exit status 7. That ending allocates nothing,
+// so that it works when no memory is left.
+void* Allocate(std::size_t size);
+
+// The ending of a failed allocation by itself; the report's address names the caller's file
+// and line.
+[[noreturn]] void OutOfMemory(const char* file = __builtin_FILE(),
+                              unsigned line = __builtin_LINE());
+
+}  // namespace quelb
