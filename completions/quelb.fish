@@ -1,0 +1,32 @@
+# fish completion for quelb: the first word is the schedule, and the words after it are a
+# command and its arguments, completed as that command's own.
+
+function __quelb_completing_schedule
+    test (count (commandline -opc)) -eq 1
+end
+
+function __quelb_completing_command
+    set -l tokens (commandline -opc)
+    test (count $tokens) -ge 2
+    and not contains -- $tokens[2] --help --version
+end
+
+# The schedule is read in upper case; the digits count from Sunday (1) to Saturday (7).
+function __quelb_schedules
+    printf '%s\n' MON\tMonday TUE\tTuesday WED\tWednesday THU\tThursday FRI\tFriday \
+        SAT\tSaturday SUN\tSunday 1\tSunday 2\tMonday 3\tTuesday 4\tWednesday 5\tThursday \
+        6\tFriday 7\tSaturday =\t'day of the month, as =dd'
+end
+
+# The schedule may hold '=' (=15), which __fish_complete_subcommand would take for an option,
+# so the command's words are handed over as they stand.
+function __quelb_complete_command
+    set -l tokens (commandline -opc)
+    __fish_complete_subcommand --commandline $tokens[3..-1] (commandline -ct)
+end
+
+complete -c quelb -f
+complete -c quelb -n __quelb_completing_schedule -a '(__quelb_schedules)'
+complete -c quelb -n __quelb_completing_schedule -l help -d 'Print a short usage text'
+complete -c quelb -n __quelb_completing_schedule -l version -d 'Print the version'
+complete -c quelb -n __quelb_completing_command -a '(__quelb_complete_command)'
