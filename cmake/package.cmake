@@ -1,7 +1,29 @@
 # What `cmake --install` puts where, and the Debian package (`cpack -G DEB` in the build
 # directory). Included at the end of CMakeLists.txt.
+
+# The manual page shows the version of project().
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/man/quelb.1.in ${CMAKE_CURRENT_BINARY_DIR}/man/quelb.1
+               @ONLY)
+
 install(TARGETS quelb RUNTIME DESTINATION bin)
-install(FILES man/quelb.1 DESTINATION share/man/man1)
+# A stripped install (`cmake --install --strip`, and the package through CPACK_STRIP_FILES)
+# also drops the compilers' version notes in .comment, which strip keeps.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/$<TARGET_FILE_NAME:quelb>\"
+                    RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"objcopy --remove-section=.comment: \${failed}\")
+    endif()
+  endif()")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/quelb.1 DESTINATION share/man/man1)
+# Each shell's own place for completions that come with a program.
+install(FILES completions/quelb.bash DESTINATION share/bash-completion/completions
+        RENAME quelb)
+install(FILES completions/_quelb DESTINATION share/zsh/vendor-completions)
+install(FILES completions/quelb.fish DESTINATION share/fish/vendor_completions.d)
+install(FILES packaging/copyright DESTINATION share/doc/quelb)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quelb)
@@ -26,11 +48,17 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # statically); terminfo, loaded only when output is a terminal, is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libtinfo6")
-# Manual pages in a Debian package are compressed; `cmake --install` leaves them as they are.
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/compress_man_pages.cmake [=[
-file(GLOB_RECURSE pages "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/share/man/man[1-9]/*.[1-9]")
+
+# Before CPack builds the package: manual pages compressed, and the files that only a Debian
+# package carries, the changelog (compressed, as for a native package) and lintian's overrides.
+# `cmake --install` leaves all of this out.
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/debian_files.cmake @ONLY CONTENT [=[
+set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+set(readable OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+file(GLOB pages "${root}/share/man/man[1-9]/*.[1-9]")
 if(NOT pages)
-  message(FATAL_ERROR "no manual page under ${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
+  message(FATAL_ERROR "no manual page under ${root}/share/man")
 endif()
 foreach(page IN LISTS pages)
   execute_process(COMMAND gzip -9nf "${page}" RESULT_VARIABLE failed)
@@ -38,6 +66,25 @@ foreach(page IN LISTS pages)
     message(FATAL_ERROR "gzip ${page}: ${failed}")
   endif()
 endforeach()
+
+set(changelog "@CMAKE_CURRENT_SOURCE_DIR@/packaging/changelog")
+file(STRINGS "${changelog}" latest LIMIT_COUNT 1)
+if(NOT latest MATCHES "^quelb \\(${CPACK_PACKAGE_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog begins with \"${latest}\": "
+                      "its latest entry must be for version ${CPACK_PACKAGE_VERSION}")
+endif()
+file(MAKE_DIRECTORY "${root}/share/doc/quelb")
+execute_process(COMMAND gzip -9nc "${changelog}"
+                OUTPUT_FILE "${root}/share/doc/quelb/changelog.gz" RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "gzip ${changelog}: ${failed}")
+endif()
+file(CHMOD "${root}/share/doc/quelb/changelog.gz" PERMISSIONS ${readable})
+
+file(MAKE_DIRECTORY "${root}/share/lintian/overrides")
+file(COPY_FILE "@CMAKE_CURRENT_SOURCE_DIR@/packaging/lintian-overrides"
+     "${root}/share/lintian/overrides/quelb")
+file(CHMOD "${root}/share/lintian/overrides/quelb" PERMISSIONS ${readable})
 ]=])
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/compress_man_pages.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/debian_files.cmake)
 include(CPack)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks what `cmake --install` and `cpack -G DEB` deliver from a configured and built tree:
-# the installed program and manual page, and the Debian package with its control fields.
+# the installed program, manual page, shell completions and copyright file, and the Debian
+# package with its control fields, its changelog and what lintian --pedantic says of it.
 # Each installed program is run on a fixed Monday with its output redirected to a file.
 #
 #   tests/install_check.sh BUILD_DIR
@@ -13,6 +14,7 @@ if (($# != 1)); then
   exit 2
 fi
 build_dir=$(cd "$1" && pwd)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
 faketime_library=${QUELB_FAKETIME_LIBRARY:-/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1}
 
 scratch=$(mktemp -d)
@@ -66,30 +68,75 @@ check_monday_run() {
   pass "$label: runs on a Monday and writes the expected bytes"
 }
 
-# Renders a manual page (plain or compressed) and checks that its name line is there.
+# Renders a manual page (plain or compressed) and checks its name line and the version in its
+# footer; groff and mandoc, where installed, must have nothing to say about it.
 check_page_renders() {
   local label=$1 page=$2 rendered=$scratch/page.txt
+  local source=$page
+  if [[ $page == *.gz ]]; then
+    source=$scratch/page.1
+    gzip -dc "$page" >"$source"
+  fi
   if command -v man >/dev/null; then
     if ! MANWIDTH=80 man -l "$page" >"$rendered" 2>"$scratch/page.err" || [[ -s $scratch/page.err ]]; then
       fail "$label: man renders the page" "$(head -c 200 "$scratch/page.err")"
-    elif grep -q 'quelb - run a command only on the days of a schedule' "$rendered"; then
-      pass "$label: man renders the page"
-    else
+    elif ! grep -q 'quelb - run a command only on the days of a schedule' "$rendered"; then
       fail "$label: man renders the page" "no NAME line in the rendered text"
+    elif ! grep -qE "^quelb $version +[0-9]{4}-[0-9]{2}-[0-9]{2} +QUELB\(1\)$" "$rendered"; then
+      fail "$label: man renders the page" "the footer does not name quelb $version: $(tail -n 1 "$rendered")"
+    else
+      pass "$label: man renders the page, version $version in the footer"
     fi
-  elif command -v groff >/dev/null; then
-    local source=$page
-    if [[ $page == *.gz ]]; then
-      source=$scratch/page.1
-      gzip -dc "$page" >"$source"
-    fi
+  else
+    skip "$label: the page renders" "man is not installed (Debian package man-db)"
+  fi
+  if command -v groff >/dev/null; then
     if groff -man -ww -z "$source" 2>"$scratch/page.err" && [[ ! -s $scratch/page.err ]]; then
       pass "$label: groff formats the page without warnings"
     else
       fail "$label: groff formats the page" "$(head -c 200 "$scratch/page.err")"
     fi
   else
-    skip "$label: the page renders" "neither man nor groff is installed"
+    skip "$label: groff formats the page" "groff is not installed (Debian package groff-base)"
+  fi
+  if command -v mandoc >/dev/null; then
+    if mandoc -T lint "$source" >"$scratch/page.err" 2>&1; then
+      pass "$label: mandoc -T lint finds nothing"
+    else
+      fail "$label: mandoc -T lint" "$(head -c 300 "$scratch/page.err")"
+    fi
+  else
+    skip "$label: mandoc -T lint" "mandoc is not installed (Debian package mandoc)"
+  fi
+}
+
+# The completion scripts and the copyright file under the share directory $2.
+check_shared_files() {
+  local label=$1 share=$2 path
+  for path in bash-completion/completions/quelb zsh/vendor-completions/_quelb \
+    fish/vendor_completions.d/quelb.fish doc/quelb/copyright; do
+    check "$label: share/$path is there" test -f "$share/$path"
+  done
+}
+
+# lintian --pedantic: every tag it reports, of any level, must be overridden with a reason in
+# the package; an error or warning can be neither.
+check_lintian() {
+  local deb=$1 report=$scratch/lintian.txt
+  if ! command -v lintian >/dev/null; then
+    skip "deb: lintian --pedantic" "lintian is not installed (Debian package lintian)"
+    return
+  fi
+  if ! lintian --pedantic --display-info --fail-on none "$deb" >"$report" 2>"$scratch/lintian.err"; then
+    fail "deb: lintian --pedantic runs" "$(head -c 300 "$scratch/lintian.err")"
+    return
+  fi
+  local tags
+  tags=$(grep -E '^[EWIP]: ' "$report" || true)
+  if [[ -n $tags ]]; then
+    fail "deb: lintian --pedantic reports nothing that is not overridden" "$(tr '\n' ';' <<<"$tags")"
+  else
+    pass "deb: lintian --pedantic reports nothing that is not overridden"
   fi
 }
 
@@ -106,6 +153,7 @@ if [[ -x $prefix/bin/quelb ]]; then check_monday_run "install" "$prefix/bin/quel
 if [[ -f $prefix/share/man/man1/quelb.1 ]]; then
   check_page_renders "install" "$prefix/share/man/man1/quelb.1"
 fi
+check_shared_files "install" "$prefix/share"
 
 # (b) cpack -G DEB; the package goes to a scratch directory, not into the build tree.
 package_dir=$scratch/package
@@ -127,6 +175,7 @@ else
   package_name=$(field Package)
   depends=$(field Depends)
   check "deb: Package is quelb ($package_name)" test "$package_name" = quelb
+  check "deb: Version is the project's ($(field Version))" test "$(field Version)" = "$version"
   check "deb: Depends names libc6 ($depends)" grep -qE '(^|[ ,])libc6( |,|$)' <<<"$depends"
   check "deb: Depends names libtinfo6" grep -qE '(^|[ ,])libtinfo6( |,|$)' <<<"$depends"
   # libstdc++ and libgcc are linked into the program.
@@ -146,6 +195,15 @@ else
   if [[ -f $unpacked/usr/share/man/man1/quelb.1.gz ]]; then
     check_page_renders "deb" "$unpacked/usr/share/man/man1/quelb.1.gz"
   fi
+  check_shared_files "deb" "$unpacked/usr/share"
+  changelog=$unpacked/usr/share/doc/quelb/changelog.gz
+  if gzip -t "$changelog" 2>/dev/null &&
+    [[ $(gzip -dc "$changelog" | head -n 1) == "quelb ($version) "* ]]; then
+    pass "deb: usr/share/doc/quelb/changelog.gz begins with version $version"
+  else
+    fail "deb: usr/share/doc/quelb/changelog.gz begins with version $version"
+  fi
+  check_lintian "$deb"
 fi
 
 if ((failures > 0)); then
