@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake make g++ libtinfo6 ncurses-base libgtest-dev libgmock-dev libvterm-dev faketime tzdata
-  clang-format clang-tidy dpkg-dev groff-base clang libclang-rt-14-dev)
+  clang-format clang-tidy dpkg-dev groff-base clang libclang-rt-14-dev
+  lintian mandoc man-db bash-completion zsh fish)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -39,6 +40,9 @@ echo "== install and package"
 QUELB_FAKETIME_LIBRARY=$(sed -n 's/^FAKETIME_LIBRARY:FILEPATH=//p' build/CMakeCache.txt)
 export QUELB_FAKETIME_LIBRARY
 bash tests/install_check.sh build
+
+echo "== shell completion: bash, zsh and fish"
+bash tests/completion_check.sh
 
 echo "== static checks: clang-format, then clang-tidy on every unit of the build's compilation database"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find app host schedule tests fuzz -name '*.cpp' -o -name '*.h')
