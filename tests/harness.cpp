@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,9 +22,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <set>
 #include <stdexcept>
 #include <string_view>
@@ -287,6 +290,16 @@ pid_t Spawn(const Launch& run, const std::vector<std::string>& env, const Wiring
     for (int sig = 1; sig < NSIG; ++sig) {
       sigaction(sig, &standard, nullptr);
     }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    for (const int sig : run.ignoredSignals) {
+      sigaction(sig, &ignore, nullptr);
+    }
+    if (run.addressSpaceKiB > 0) {
+      const auto bytes = static_cast<rlim_t>(run.addressSpaceKiB) * 1024;
+      const rlimit limit = {bytes, bytes};
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
     ::setsid();
     if (wiring.controllingTerminal >= 0) {
       ::ioctl(wiring.controllingTerminal, TIOCSCTTY, 0);
@@ -357,7 +370,14 @@ class Loop {
   // Keys (and the emulator's answers) are written to `fd`, which must also be a stream.
   void SetInput(int fd) { input_ = fd; }
   void SetShows(std::function<bool(const std::string&)> shows) { shows_ = std::move(shows); }
-  std::string& Pending() { return pending_; }
+  // The emulator's answers reach the program `delay` after the question, in order.
+  void Answer(std::string bytes, milliseconds delay) {
+    if (delay.count() <= 0 && delayedAnswers_.empty()) {
+      pending_ += bytes;
+    } else {
+      delayedAnswers_.emplace_back(Clock::now() + delay, std::move(bytes));
+    }
+  }
 
   void Run();
 
@@ -378,6 +398,7 @@ class Loop {
   std::vector<Stream> streams_;
   int input_ = -1;
   std::string pending_;
+  std::deque<std::pair<Clock::time_point, std::string>> delayedAnswers_;
   std::function<bool(const std::string&)> shows_;
   bool exited_ = false;
   bool delaying_ = false;
@@ -478,6 +499,10 @@ void Loop::Run() {
       exitedAt = now;
     }
     DoActions(now);
+    while (!delayedAnswers_.empty() && delayedAnswers_.front().first <= now) {
+      pending_ += delayedAnswers_.front().second;
+      delayedAnswers_.pop_front();
+    }
     if (!AnyOpen() && exited_) {
       break;
     }
@@ -503,6 +528,10 @@ void Loop::Run() {
     if (delaying_) {
       wait =
           std::min(wait, std::chrono::ceil<milliseconds>(std::max(due_ - now, Clock::duration{})));
+    }
+    if (!delayedAnswers_.empty()) {
+      wait = std::min(wait, std::chrono::ceil<milliseconds>(
+                                std::max(delayedAnswers_.front().first - now, Clock::duration{})));
     }
     fds.clear();
     for (const Stream& stream : streams_) {
@@ -636,8 +665,11 @@ std::string TrimRight(std::string text) {
 // The terminal the program draws on.
 class Emulator {
  public:
-  Emulator(int rows, int cols, std::string* answers)
-      : rows_(rows), cols_(cols), answers_(answers), vt_(vterm_new(rows, cols), &vterm_free) {
+  Emulator(int rows, int cols, std::function<void(std::string)> answers)
+      : rows_(rows),
+        cols_(cols),
+        answers_(std::move(answers)),
+        vt_(vterm_new(rows, cols), &vterm_free) {
     if (!vt_) {
       throw std::runtime_error("harness: vterm_new failed");
     }
@@ -725,8 +757,8 @@ class Emulator {
 
   static void OnOutput(const char* bytes, size_t size, void* user) {
     auto* self = static_cast<Emulator*>(user);
-    if (self->answers_ != nullptr) {
-      self->answers_->append(bytes, size);
+    if (self->answers_) {
+      self->answers_(std::string(bytes, size));  // libvterm hands over each answer whole
     }
   }
   static int OnTermProp(VTermProp prop, VTermValue* value, void* user) {
@@ -740,7 +772,7 @@ class Emulator {
 
   int rows_;
   int cols_;
-  std::string* answers_;
+  std::function<void(std::string)> answers_;
   std::unique_ptr<VTerm, decltype(&vterm_free)> vt_;
   VTermScreen* screen_ = nullptr;
   VTermState* state_ = nullptr;
@@ -847,7 +879,17 @@ TerminalResult RunOnTerminal(const TerminalRun& run) {
 
   TerminalResult result;
   Loop loop(pid, run, run.actions);
-  Emulator emulator(run.rows, run.cols, run.answerQueries ? &loop.Pending() : nullptr);
+  std::function<void(std::string)> answers;
+  if (run.answerQueries) {
+    answers = [&loop, &run](std::string bytes) {
+      static const std::regex kPositionAnswer("\x1b\\[[0-9]+;[0-9]+R");
+      if (!run.answers.position && std::regex_match(bytes, kPositionAnswer)) {
+        return;
+      }
+      loop.Answer(std::move(bytes), milliseconds(run.answers.delayMs));
+    };
+  }
+  Emulator emulator(run.rows, run.cols, std::move(answers));
   loop.AddStream(master, [&](const char* bytes, size_t size) {
     result.bytes.append(bytes, size);
     emulator.Feed(bytes, size);

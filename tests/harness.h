@@ -52,6 +52,18 @@ struct Launch {
   std::string binary = QUELB_BINARY;
   std::string workdir;  // empty: the harness's own working directory
   int timeoutMs = 15000;
+  // The program's address space limit (RLIMIT_AS) in KiB; 0: none.
+  long addressSpaceKiB = 0;
+  // Signals the program starts with ignored, as a caller that ignores them leaves them; every
+  // other signal starts with its default handling.
+  std::vector<int> ignoredSignals;
+};
+
+// How the emulator answers the program's queries (when answerQueries is on): each answer after
+// `delayMs`, as over a slow link, and the cursor position query (ESC[6n) or not.
+struct QueryAnswers {
+  int delayMs = 0;
+  bool position = true;
 };
 
 struct TerminalRun : Launch {
@@ -61,6 +73,7 @@ struct TerminalRun : Launch {
   bool answerQueries = true;    // whether the emulator's answers (e.g. to ESC[6n) reach the program
   bool stdinIsTerminal = true;  // false: standard input is /dev/null
   std::vector<Action> actions;
+  QueryAnswers answers;
 };
 
 struct RedirectedRun : Launch {

@@ -1,0 +1,148 @@
+// A run that runs out of memory: under an address space limit, from the limit at which the
+// program first starts up to one at which the run completes, every run either ends normally
+// or with the report of error 7 and exit status 7, the terminal put back; never an abort. The
+// limits sweep the failure through the start, the reading of a long command line and its
+// printing.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "harness.h"
+
+namespace {
+
+// The report of a failed allocation: the program's last bytes.
+const std::regex kReport("\r\nOut of memory in module QUELB    at address 0005:[0-9A-F]{4}\r\n$");
+
+// A command line of 1.2 MB: its reading and its printing need far more memory than the start.
+std::vector<std::string> LongCommandLine() {
+  std::vector<std::string> args = {"NNNNNNN"};  // a mask that refuses every day
+  for (int i = 0; i < 12; ++i) args.push_back(std::string(100000, 'x'));
+  return args;
+}
+
+// Where a limit let the program get to before its memory ran out.
+enum class Stage { kNotStarted, kStart, kTail, kPrinting, kCompleted };
+
+// Runs the program under growing limits, from one too small for the loader to one at which the
+// run completes, and gives the stages in the order the runs reached them. `reach` runs it under
+// a limit in KiB. The first limit at which the program runs at all is found by halving; from
+// there fine steps go through the start's few small allocations, then each limit is a seventh
+// above the one before.
+template <typename Reach>
+std::vector<Stage> Sweep(Reach reach) {
+  long low = 1024;  // KiB: too little for the loader
+  long high = 64 * 1024;
+  if (reach(high) == Stage::kNotStarted) return {};
+  while (high - low > 8) {
+    const long middle = (low + high) / 2;
+    (reach(middle) == Stage::kNotStarted ? low : high) = middle;
+  }
+  std::vector<Stage> seen;
+  for (long kib = high; kib <= 1024 * 1024;) {
+    SCOPED_TRACE(std::to_string(kib) + " KiB");
+    const Stage stage = reach(kib);
+    EXPECT_NE(stage, Stage::kNotStarted) << "once the program ran, every larger limit runs it";
+    if (seen.empty() || seen.back() != stage) seen.push_back(stage);
+    if (stage == Stage::kCompleted || stage == Stage::kNotStarted) break;
+    kib = stage == Stage::kStart ? kib + 16 : kib + kib / 7;
+  }
+  return seen;
+}
+
+// Whether a run failed before the program's own code ran: the loader could not map the C
+// library, or the kernel could not even set up the stack.
+bool LoaderFailed(int exitCode, int termSignal, const std::string& written,
+                  const std::string& errors) {
+  return (exitCode == 127 && errors.find("while loading shared libraries") != std::string::npos) ||
+         (exitCode == 127 && errors.find("cannot allocate TLS") != std::string::npos) ||
+         (termSignal == SIGSEGV && written.empty() && errors.empty());
+}
+
+const std::vector<Stage> kEveryStage = {Stage::kStart, Stage::kTail, Stage::kPrinting,
+                                        Stage::kCompleted};
+
+TEST(OutOfMemory, RedirectedEveryLimitEndsWithTheReportOrCompletes) {
+  harness::RedirectedRun run;
+  run.args = LongCommandLine();
+  run.date = "";  // the real clock: the date-faking library needs memory of its own
+  const std::string complete = harness::RunRedirected(run).bytes;
+  ASSERT_TRUE(complete.ends_with(e2e::NoticeBytes()));
+  const auto reach = [&](long kib) {
+    run.addressSpaceKiB = kib;
+    harness::RedirectedResult result;
+    try {
+      result = harness::RunRedirected(run);
+    } catch (const std::exception&) {  // too little even for the kernel to start it
+      return Stage::kNotStarted;
+    }
+    EXPECT_EQ(result.errBytes.find("terminate called"), std::string::npos) << result.errBytes;
+    if (LoaderFailed(result.exitCode, result.termSignal, result.bytes, result.errBytes)) {
+      return Stage::kNotStarted;
+    }
+    EXPECT_TRUE(result.errBytes.empty()) << result.errBytes;
+    if (result.exitCode == 0 && result.bytes == complete) return Stage::kCompleted;
+    // A prefix of what a complete run writes, then the report.
+    std::smatch report;
+    EXPECT_EQ(result.exitCode, 7) << "signal " << result.termSignal;
+    if (!std::regex_search(result.bytes, report, kReport)) {
+      ADD_FAILURE() << "no report: " << result.bytes.substr(0, 200);
+      return Stage::kNotStarted;
+    }
+    const std::string before = result.bytes.substr(0, result.bytes.size() - report.length(0));
+    EXPECT_TRUE(complete.starts_with(before)) << before;
+    if (before.empty()) return Stage::kStart;
+    return before.ends_with("\r\n") ? Stage::kTail : Stage::kPrinting;
+  };
+  EXPECT_EQ(Sweep(reach), kEveryStage);
+}
+
+TEST(OutOfMemory, OnTheTerminalTheReportTheKeyPromptAndTheTerminalPutBack) {
+  harness::TerminalRun run;
+  run.args = LongCommandLine();
+  run.date = "";
+  run.actions = {{.waitFor = "Hit any key", .delayMs = 150, .keys = "k"}};
+  const auto reach = [&](long kib) {
+    run.addressSpaceKiB = kib;
+    harness::TerminalResult result;
+    try {
+      result = harness::RunOnTerminal(run);
+    } catch (const std::exception&) {
+      return Stage::kNotStarted;
+    }
+    std::string text = result.Text();
+    text.erase(text.find_last_not_of('\n') + 1);
+    EXPECT_EQ(text.find("terminate called"), std::string::npos) << text;
+    if (LoaderFailed(result.exitCode, result.termSignal, result.bytes, text)) {
+      return Stage::kNotStarted;
+    }
+    EXPECT_TRUE(result.cursorVisible);
+    EXPECT_EQ(result.scrollTop, 1);
+    EXPECT_EQ(result.scrollBottom, 0);
+    EXPECT_TRUE(result.echoOn && result.canonicalOn);
+    if (result.exitCode == 0) return Stage::kCompleted;
+    EXPECT_EQ(result.exitCode, 7) << "signal " << result.termSignal << "\n" << text;
+    int line = 1;
+    while (line <= 25 && !e2e::IsReport(result.Line(line), "Out of memory")) ++line;
+    if (line > 23) {
+      ADD_FAILURE() << "no report:\n" << text;
+      return Stage::kNotStarted;
+    }
+    EXPECT_EQ(result.Line(line + 1), "");
+    EXPECT_EQ(result.Line(line + 2), "Hit any key to return to system");
+    EXPECT_EQ(result.actionsDone, 1);
+    // The report's line end comes first: an empty line after a completed line, none after
+    // a line cut short.
+    if (line == 1 || (line == 2 && result.Line(1).empty())) return Stage::kStart;
+    if (!result.Line(line - 1).empty()) return Stage::kPrinting;
+    EXPECT_TRUE(result.Line(line - 2).starts_with("This is ")) << text;
+    return Stage::kTail;
+  };
+  EXPECT_EQ(Sweep(reach), kEveryStage);
+}
+
+}  // namespace
