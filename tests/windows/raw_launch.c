@@ -1,0 +1,66 @@
+/* Starts a Windows program with an exact command line, which cannot be given from Linux: wine64
+   rebuilds a program's command line from its Unix argv, quoting every word that holds a blank or
+   is empty and escaping quotes and the backslashes before them.
+
+     QUELB_COMMAND_LINE='quelb.exe MON echo "a  b"' wine64 raw_launch.exe /path/to/quelb.exe
+
+   The whole command line (UTF-8, the program's name included) comes from QUELB_COMMAND_LINE,
+   which the program does not see; the program (a Windows path, or an absolute Unix path that
+   the prefix's drive Z: reaches) gets this process's console, standard handles and
+   environment. Exits with the program's status, 125 when it cannot be started. Built with the
+   MinGW-w64 compiler: x86_64-w64-mingw32-gcc -O2 -static -o raw_launch.exe raw_launch.c */
+#include <windows.h>
+
+#define NAME L"QUELB_COMMAND_LINE"
+
+static void Say(const char* text) {
+  DWORD written;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), text, lstrlenA(text), &written, NULL);
+}
+
+/* The program decides what Ctrl-C and Ctrl-Break do; this process only waits for it. A handler
+   routine, unlike SetConsoleCtrlHandler(NULL, TRUE), is not inherited by the program. */
+static BOOL WINAPI KeepWaiting(DWORD event) {
+  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+}
+
+int main(void) {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (argv == NULL || argc != 2) {
+    Say("usage: QUELB_COMMAND_LINE=LINE raw_launch.exe PROGRAM\n");
+    return 125;
+  }
+  DWORD size = GetEnvironmentVariableW(NAME, NULL, 0);
+  wchar_t* line = HeapAlloc(GetProcessHeap(), 0, (size + 1) * sizeof *line);
+  if (size == 0 || line == NULL || GetEnvironmentVariableW(NAME, line, size + 1) != size - 1) {
+    Say("raw_launch: QUELB_COMMAND_LINE is not set\n");
+    return 125;
+  }
+  SetEnvironmentVariableW(NAME, NULL);
+
+  wchar_t* program = argv[1];
+  if (program[0] == L'/') {
+    size_t length = lstrlenW(program);
+    wchar_t* dos = HeapAlloc(GetProcessHeap(), 0, (length + 3) * sizeof *dos);
+    if (dos == NULL) return 125;
+    dos[0] = L'Z';
+    dos[1] = L':';
+    for (size_t i = 0; i <= length; ++i) dos[i + 2] = program[i] == L'/' ? L'\\' : program[i];
+    program = dos;
+  }
+
+  STARTUPINFOW startup;
+  ZeroMemory(&startup, sizeof startup);
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child;
+  if (!CreateProcessW(program, line, NULL, NULL, TRUE, 0, NULL, NULL, &startup, &child)) {
+    Say("raw_launch: cannot start the program\n");
+    return 125;
+  }
+  SetConsoleCtrlHandler(KeepWaiting, TRUE);
+  WaitForSingleObject(child.hProcess, INFINITE);
+  DWORD status = 125;
+  GetExitCodeProcess(child.hProcess, &status);
+  return (int)status;
+}
