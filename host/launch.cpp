@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -18,14 +19,22 @@ namespace {
 constexpr std::string_view kShellEntry = "SHELL=";
 constexpr const char* kDefaultInterpreter = "/bin/sh";
 
-// The child starts with the default handling of the signals this program changes, and with
-// nothing blocked.
+// The signals whose handling the program changes and the command must not inherit.
+constexpr std::array<int, 3> kChildSignals = {SIGINT, SIGQUIT, SIGPIPE};
+
+// Those of them that the caller left ignored, as a shell leaves the interrupt and quit keys
+// of a command started in the background.
+sigset_t callerIgnored;
+
+// The child gets the handling the program was started with: a signal the caller ignored stays
+// ignored across exec (the program ignores these three while the child runs), every other one
+// gets its default; nothing is blocked.
 bool PrepareChildSignals(posix_spawnattr_t& attributes) {
   sigset_t defaults;
   sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  sigaddset(&defaults, SIGPIPE);
+  for (const int signal : kChildSignals) {
+    if (sigismember(&callerIgnored, signal) != 1) sigaddset(&defaults, signal);
+  }
   sigset_t nothing;
   sigemptyset(&nothing);
   return posix_spawnattr_init(&attributes) == 0 &&
@@ -67,6 +76,16 @@ int SpawnAndWait(const std::vector<std::string>& arguments) {
 }
 
 }  // namespace
+
+void NoteCallerSignals() {
+  sigemptyset(&callerIgnored);
+  for (const int signal : kChildSignals) {
+    struct sigaction now {};
+    if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) {
+      sigaddset(&callerIgnored, signal);
+    }
+  }
+}
 
 std::string FindInterpreterPath(const char* const* environment) {
   for (const char* const* entry = environment; entry != nullptr && *entry != nullptr; ++entry) {

@@ -10,6 +10,10 @@
 
 namespace quelb {
 
+// Notes how the program's caller left the signals whose handling the program changes, so that
+// the command gets them as the caller left them. Called first, before anything changes them.
+void NoteCallerSignals();
+
 // The longest command the interpreter takes.
 inline constexpr size_t kLongestCommand = 124;
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "host/error_report.h"
+#include "host/launch.h"
 #include "host/terminal.h"
 
 namespace quelb {
@@ -55,6 +56,7 @@ void AskForKey(Console& console) {
 }  // namespace
 
 void StartProcess() {
+  NoteCallerSignals();  // before anything here changes them
   // The handlers come first, so that no signal finds the terminal prepared and leaves it so.
   if (isatty(STDOUT_FILENO) == 1) CatchEndingSignals();
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe must not stop the event from running
