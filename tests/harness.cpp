@@ -883,7 +883,9 @@ TerminalResult RunOnTerminal(const TerminalRun& run) {
   if (run.answerQueries) {
     answers = [&loop, &run](std::string bytes) {
       static const std::regex kPositionAnswer("\x1b\\[[0-9]+;[0-9]+R");
-      if (!run.answers.position && std::regex_match(bytes, kPositionAnswer)) {
+      static const std::regex kAttributesAnswer("\x1b\\[\\?[0-9;]*c");
+      if ((!run.answers.position && std::regex_match(bytes, kPositionAnswer)) ||
+          (!run.answers.attributes && std::regex_match(bytes, kAttributesAnswer))) {
         return;
       }
       loop.Answer(std::move(bytes), milliseconds(run.answers.delayMs));

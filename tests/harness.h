@@ -60,10 +60,12 @@ struct Launch {
 };
 
 // How the emulator answers the program's queries (when answerQueries is on): each answer after
-// `delayMs`, as over a slow link, and the cursor position query (ESC[6n) or not.
+// `delayMs`, as over a slow link; the cursor position query (ESC[6n) and the device attributes
+// request (ESC[c) each answered or not.
 struct QueryAnswers {
   int delayMs = 0;
   bool position = true;
+  bool attributes = true;
 };
 
 struct TerminalRun : Launch {

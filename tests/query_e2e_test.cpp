@@ -1,0 +1,128 @@
+// The cursor position query after the command, against terminals that answer at once, over a
+// slow link, only one of the two queries, or nothing: where the program goes on, how
+// long it waits, and that the keys typed meanwhile, and nothing of the answers, reach whatever
+// reads the terminal next.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "harness.h"
+
+namespace {
+
+using harness::Action;
+using harness::QueryAnswers;
+using harness::RunOnTerminal;
+using harness::TerminalRun;
+
+constexpr const char* kNoticeTop =
+    "QUELB is a product of Bramblecote Software. All rights reserved.";
+constexpr int kNoticeBelowTheChild = 7;  // the child's line is 5, the notice's empty line 6
+// Without an answer the program goes on at column 1 of line 24: the notice scrolls up to
+// here, the child's lines off the screen.
+constexpr int kNoticeAtTheBottom = 9;
+
+class Query : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = e2e::TemporaryDirectory(); }
+  void TearDown() override { e2e::RemoveDirectory(dir_); }
+
+  // Runs the program in a shell that, once it has ended, reads every byte left in the
+  // terminal's input into the file `left`, waiting long enough for an answer that came too
+  // late for the program. The command notes the time it ends in `ended`, the shell the time
+  // the program ends in `back` (the real clock: any day runs the command).
+  harness::TerminalResult Run(bool answerQueries, QueryAnswers answers,
+                              const std::vector<Action>& actions) {
+    TerminalRun run;
+    run.binary = "/bin/sh";
+    run.args = {"-c", std::string("'") + QUELB_BINARY +
+                          "' YYYYYYY 'printf \"ch%sld\\n\" i; sleep 0.3; date +%s%N > ended'; "
+                          "date +%s%N > back; sleep 0.6; stty -icanon -echo min 0 time 3; "
+                          "cat > left; echo fin''ished"};
+    run.date = "";
+    run.workdir = dir_;
+    run.timeoutMs = 8000;
+    run.answerQueries = answerQueries;
+    run.answers = answers;
+    run.actions = actions;
+    return RunOnTerminal(run);
+  }
+
+  // How long the program took from the command's end to its own.
+  long WaitedMs() {
+    return (std::stol("0" + e2e::ReadFile(dir_ + "/back")) -
+            std::stol("0" + e2e::ReadFile(dir_ + "/ended"))) /
+           1000000;
+  }
+
+  std::string Left() { return e2e::ReadFile(dir_ + "/left"); }
+
+  std::string dir_;
+};
+
+TEST_F(Query, EachKindOfTerminalCostsOnlyItsOwnAnswerTime) {
+  struct Case {
+    const char* name;
+    bool answerQueries;
+    QueryAnswers answers;
+    int noticeLine;
+    long minMs;
+    long maxMs;
+  };
+  // The upper bounds are generous for a loaded machine; what matters is the gap between
+  // them: a terminal that answers only the attributes request costs no more than one that
+  // answers at once, and a slow one no more than its delay.
+  const Case cases[] = {
+      {"answers at once", true, {}, kNoticeBelowTheChild, 0, 300},
+      {"answers after 150 ms", true, {.delayMs = 150}, kNoticeBelowTheChild, 150, 450},
+      {"answers after 800 ms", true, {.delayMs = 800}, kNoticeBelowTheChild, 800, 1000},
+      {"answers only the attributes", true, {.position = false}, kNoticeAtTheBottom, 0, 300},
+      {"answers only the position", true, {.attributes = false}, kNoticeBelowTheChild, 200, 500},
+      {"answers nothing", false, {}, kNoticeAtTheBottom, 950, 1400},
+  };
+  for (const Case& c : cases) {
+    // Keys typed ahead while the command runs.
+    const auto result = Run(c.answerQueries, c.answers, {{.waitFor = "child", .keys = "xy"}});
+    ASSERT_FALSE(result.timedOut) << c.name;
+    EXPECT_NE(result.bytes.find("\033[6n\033[c"), std::string::npos) << c.name;
+    if (c.noticeLine == kNoticeBelowTheChild) {
+      EXPECT_EQ(result.Line(5), "child") << c.name;
+    }
+    EXPECT_EQ(result.Line(c.noticeLine), kNoticeTop) << c.name << "\n" << result.Text();
+    EXPECT_EQ(result.Line(c.noticeLine + 14), "   Line 2: 555-0144 at 28800 baud") << c.name;
+    const long waited = WaitedMs();
+    EXPECT_GE(waited, c.minMs) << c.name;
+    EXPECT_LT(waited, c.maxMs) << c.name;
+    EXPECT_EQ(Left(), "xy") << c.name << ": the typed keys, and nothing of the answers";
+    EXPECT_NE(result.Text().find("finished"), std::string::npos) << c.name;
+  }
+}
+
+TEST_F(Query, KeysTypedDuringTheWaitReachTheNextReaderInOrder) {
+  // The command ends 0.3 s after it shows "child", and the answers take 0.4 s: "cd" is typed
+  // in the middle of the wait, "ab" and "ef" while the command runs.
+  struct Case {
+    const char* name;
+    std::vector<Action> actions;
+    std::string left;
+  };
+  const Case cases[] = {
+      {"only during the wait", {{.waitFor = "child", .delayMs = 500, .keys = "cd"}}, "cd"},
+      {"before and during the wait",
+       {{.waitFor = "child", .keys = "ab"},
+        {.delayMs = 100, .keys = "ef"},
+        {.delayMs = 400, .keys = "cd"}},
+       "abefcd"},
+  };
+  for (const Case& c : cases) {
+    const auto result = Run(true, {.delayMs = 400}, c.actions);
+    ASSERT_FALSE(result.timedOut) << c.name;
+    EXPECT_EQ(result.actionsDone, static_cast<int>(c.actions.size())) << c.name;
+    EXPECT_EQ(result.Line(kNoticeBelowTheChild), kNoticeTop) << c.name << "\n" << result.Text();
+    EXPECT_EQ(Left(), c.left) << c.name;
+  }
+}
+
+}  // namespace
