@@ -69,9 +69,7 @@ CallSite CallSiteOf(std::string_view file, unsigned line) {
   return {0, line};
 }
 
-CallSite CallSiteOf(const SourceSite& where) {
-  return CallSiteOf(where.file, where.line);
-}
+CallSite CallSiteOf(const SourceSite& where) { return CallSiteOf(where.file, where.line); }
 
 std::string_view FormatErrorReport(int number, CallSite site, ReportBuffer& buffer) {
   size_t at = 0;
