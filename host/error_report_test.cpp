@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace quelb {
 namespace {
 
@@ -28,10 +30,20 @@ TEST(FormatErrorReport, LineEndsModuleAndAddress) {
             "\r\nUnprintable error in module QUELB    at address ABCD:FFFF\r\n");
 }
 
+// A function that, like RunTimeError, takes its caller's site by a default argument.
+SourceSite SiteOfCaller(SourceSite where = SourceSite::Here()) { return where; }
+
+TEST(SourceSite, ADefaultArgumentTakesTheCallersLine) {
+  const unsigned line = __LINE__ + 1;
+  const SourceSite where = SiteOfCaller();
+  EXPECT_EQ(where.line, line);
+  EXPECT_TRUE(std::string_view(where.file).ends_with("error_report_test.cpp"));
+}
+
 TEST(CallSiteOf, TheCallersFileAndLine) {
-  const std::source_location here = std::source_location::current();
+  const SourceSite here = SourceSite::Here();
   const CallSite site = CallSiteOf(here);
-  EXPECT_EQ(site.line, here.line());
+  EXPECT_EQ(site.line, here.line);
   EXPECT_EQ(site.module, 0U) << "a test is none of the program's sources";
 }
 
