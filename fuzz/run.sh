@@ -35,14 +35,15 @@ if ! command -v "$cxx" >/dev/null; then
 fi
 # The targets build through CMake, with the flags the program's own build states.
 echo "== building the fuzz targets"
+mkdir -p "$out"
 cmake -S "$root" -B "$out" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUELB_FUZZ=ON -DQUELB_TESTS=OFF -DQUELB_WERROR=ON >"$out.configure.log" 2>&1 || {
-  cat "$out.configure.log" >&2
+  -DQUELB_FUZZ=ON -DQUELB_TESTS=OFF -DQUELB_WERROR=ON >"$out/configure.log" 2>&1 || {
+  cat "$out/configure.log" >&2
   echo "cannot configure the fuzz build with $cxx: install the Debian packages: sudo apt-get install $packages" >&2
   exit 1
 }
-cmake --build "$out" -j "$(nproc)" --target "${targets[@]/%/_fuzz}" >"$out.build.log" 2>&1 || {
-  tail -n 40 "$out.build.log" >&2
+cmake --build "$out" -j "$(nproc)" --target "${targets[@]/%/_fuzz}" >"$out/build.log" 2>&1 || {
+  tail -n 40 "$out/build.log" >&2
   echo "the fuzz targets do not build; is libFuzzer's runtime there? sudo apt-get install $packages" >&2
   exit 1
 }
