@@ -8,38 +8,37 @@
 
 namespace quelb {
 
-void DispatchVerdict(Console& console, const Verdict& verdict) {
+int DispatchVerdict(Console& console, const Verdict& verdict) {
   switch (verdict.kind) {
     case VerdictKind::kRunEvent:
       console.PrintText(texts::kExecutingEvent);
       console.PrintLine(verdict.eventCommand);
-      RunThroughInterpreter(console, verdict.eventCommand);
-      return;
+      return RunThroughInterpreter(console, verdict.eventCommand);
     case VerdictKind::kNotToday:
       console.PrintText(texts::kTodayIsNot);
       console.PrintText(verdict.outOfRange ? texts::kInSpecifiedRange : verdict.requestedDay);
       console.PrintText(texts::kEvent);
       console.PrintText(verdict.eventCommand);
       console.PrintLine(texts::kWillNotBeRan);
-      return;
+      return 0;
     case VerdictKind::kMonthlyUsage:
       console.PrintText(verdict.tail);
       console.PrintLine(texts::kIsInvalid);
       console.PrintLine(texts::kMonthlyUsage);
-      return;
+      return 0;
     case VerdictKind::kRunMonthlyEvent:
       console.PrintText(texts::kExecutingMonthlyEvent);
       console.PrintLine(verdict.eventCommand);
-      RunThroughInterpreter(console, verdict.eventCommand);
-      return;
+      return RunThroughInterpreter(console, verdict.eventCommand);
     case VerdictKind::kNotThisDay:
       console.PrintText(texts::kThisIsNotDay);
       console.PrintText(verdict.monthDayField);
       console.PrintLine(texts::kOfTheMonth);
-      return;
+      return 0;
     case VerdictKind::kUnreadableMonthDay:
       RunTimeError(console, kTypeMismatch);
   }
+  return 0;
 }
 
 }  // namespace quelb

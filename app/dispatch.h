@@ -7,8 +7,9 @@
 
 namespace quelb {
 
-// Prints the verdict and, on an event day, runs the event command and waits for it. A
-// day-of-month field that cannot be read is run-time error 13.
-void DispatchVerdict(Console& console, const Verdict& verdict);
+// Prints the verdict and, on an event day, runs the event command and waits for it. Gives
+// the command's exit status, 0 when nothing was launched. A day-of-month field that cannot be
+// read is run-time error 13.
+int DispatchVerdict(Console& console, const Verdict& verdict);
 
 }  // namespace quelb

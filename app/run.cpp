@@ -71,11 +71,12 @@ void RunSchedule(Console& console, std::span<const char* const> arguments) {
 
   const CommandTail tail = ReadCommandTail(arguments);
   const ScheduleRequest request = ReadSchedule(console, tail, today);
-  DispatchVerdict(console, JudgeRequest(request, tail, today.todayName, today.dayText));
+  const int status =
+      DispatchVerdict(console, JudgeRequest(request, tail, today.todayName, today.dayText));
 
   console.PrintLine("");
   PrintClosingNotice(console);
-  EndRun(console);
+  EndRun(console, status);
 }
 
 }  // namespace quelb

@@ -43,17 +43,22 @@ bool PrepareChildSignals(posix_spawnattr_t& attributes) {
          posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
 }
 
+// How a child ended: the errno of a start that failed (0 when it started), and its wait status.
+struct ChildEnd {
+  int startError = 0;
+  int waitStatus = 0;
+};
+
 // Starts the interpreter and waits for it while ignoring the keyboard's interrupt and quit,
-// which belong to the child meanwhile, as system(3) does. Returns the errno of a start that
-// failed, 0 otherwise.
-int SpawnAndWait(const std::vector<std::string>& arguments) {
+// which belong to the child meanwhile, as system(3) does.
+ChildEnd SpawnAndWait(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments)
     argv.push_back(const_cast<char*>(argument.c_str()));  // NOLINT
   argv.push_back(nullptr);
 
   posix_spawnattr_t attributes;
-  if (!PrepareChildSignals(attributes)) return ENOMEM;
+  if (!PrepareChildSignals(attributes)) return {ENOMEM};
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -63,16 +68,16 @@ int SpawnAndWait(const std::vector<std::string>& arguments) {
   sigaction(SIGQUIT, &ignore, &oldQuit);
 
   pid_t child = 0;
-  const int error = posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), environ);
-  if (error == 0) {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  ChildEnd end;
+  end.startError = posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+  if (end.startError == 0) {
+    while (waitpid(child, &end.waitStatus, 0) < 0 && errno == EINTR) {
     }
   }
   sigaction(SIGINT, &oldInterrupt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
   posix_spawnattr_destroy(&attributes);
-  return error;
+  return end;
 }
 
 }  // namespace
@@ -100,18 +105,24 @@ std::vector<std::string> InterpreterArguments(const std::string& path, std::stri
   return {path, "-c", std::string(command)};
 }
 
+int CommandStatus(int waitStatus) {
+  if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
+  return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 0;
+}
+
 int StartFailureError(int error) {
   return error == ENOMEM || error == EAGAIN ? kOutOfMemory : kIllegalFunctionCall;
 }
 
-void RunThroughInterpreter(Console& console, std::string_view command) {
+int RunThroughInterpreter(Console& console, std::string_view command) {
   if (command.size() > kLongestCommand) RunTimeError(console, kIllegalFunctionCall);
   const std::vector<std::string> arguments =
       InterpreterArguments(FindInterpreterPath(environ), command);
   console.Release();
-  const int error = SpawnAndWait(arguments);
+  const ChildEnd end = SpawnAndWait(arguments);
   console.Reclaim();
-  if (error != 0) RunTimeError(console, StartFailureError(error));
+  if (end.startError != 0) RunTimeError(console, StartFailureError(end.startError));
+  return CommandStatus(end.waitStatus);
 }
 
 }  // namespace quelb

@@ -17,12 +17,15 @@ void NoteCallerSignals();
 // The longest command the interpreter takes.
 inline constexpr size_t kLongestCommand = 124;
 
-// Runs the command through the interpreter and returns when it has ended; an empty command
-// starts the interpreter for the user to work in. What the command does and its exit status
-// are not looked at. A command longer than 124 bytes, or an interpreter that cannot be
-// started, is a run-time error: 7 for lack of memory, 5 for anything else. The console lends
-// the terminal to the child meanwhile.
-void RunThroughInterpreter(Console& console, std::string_view command);
+// Runs the command through the interpreter and returns its exit status when it has ended; an
+// empty command starts the interpreter for the user to work in. A command longer than 124
+// bytes, or an interpreter that cannot be started, is a run-time error: 7 for lack of memory,
+// 5 for anything else. The console lends the terminal to the child meanwhile.
+int RunThroughInterpreter(Console& console, std::string_view command);
+
+// The exit status a script sees for a child's wait status, as a shell gives it: the child's
+// own, or 128+n when signal n ended it.
+int CommandStatus(int waitStatus);
 
 // The interpreter: the rest of the first environment entry that begins with exactly
 // "SHELL=", untrimmed; /bin/sh when there is none.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <vector>
 
 #include "host/error_report.h"
@@ -44,6 +45,23 @@ TEST(InterpreterArguments, TheCommandIsOneArgumentByteForByte) {
             (std::vector<std::string>{"/bin/sh", "-c", "a  'b' > c | d;  "}));
   // An empty command starts the interpreter for the user.
   EXPECT_EQ(InterpreterArguments("/bin/sh", ""), (std::vector<std::string>{"/bin/sh"}));
+}
+
+TEST(CommandStatus, TheChildsOwnOr128PlusTheSignal) {
+  struct Case {
+    int waitStatus;
+    int status;
+  };
+  // Wait statuses as the kernel reports them: the exit code in the second byte, a signal in
+  // the low seven bits.
+  const Case cases[] = {{0, 0},
+                        {1 << 8, 1},
+                        {7 << 8, 7},
+                        {127 << 8, 127},
+                        {255 << 8, 255},
+                        {SIGKILL, 128 + SIGKILL},
+                        {SIGTERM | 0x80, 128 + SIGTERM}};
+  for (const Case& c : cases) EXPECT_EQ(CommandStatus(c.waitStatus), c.status) << c.waitStatus;
 }
 
 TEST(StartFailureError, LackOfMemoryIsSevenEverythingElseFive) {

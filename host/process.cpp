@@ -62,7 +62,7 @@ void StartProcess() {
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe must not stop the event from running
 }
 
-void EndRun(Console& console) { EndProcess(console, 0); }
+void EndRun(Console& console, int status) { EndProcess(console, status); }
 
 void RunTimeError(Console& console, int number, SourceSite where) {
   console.WriteReport(FormatErrorReport(number, CallSiteOf(where)));

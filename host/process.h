@@ -12,8 +12,9 @@ namespace quelb {
 // closed pipe from stopping the event. Called first, before the console is prepared.
 void StartProcess();
 
-// The normal end: nothing more is written, the terminal is handed back, exit status 0.
-[[noreturn]] void EndRun(Console& console);
+// The normal end: nothing more is written, the terminal is handed back, and the run ends with
+// `status`: the event command's, or 0 when nothing was launched.
+[[noreturn]] void EndRun(Console& console, int status);
 
 // A fatal run-time error: the report, the key prompt when both standard input and standard
 // output are the terminal, the terminal handed back, and the error number as exit status.

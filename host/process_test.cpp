@@ -27,7 +27,7 @@ TEST(EndRun, WritesNothingAndExitsWithZero) {
         StderrWriter writer;
         Console console({.writer = &writer, .raise = RunTimeError});
         console.PrintText("last");
-        EndRun(console);
+        EndRun(console, 0);
       },
       testing::ExitedWithCode(0), "^last$");
 }

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   if (argc > 2 && std::string_view(argv[1]) == "colour") {
     console.SetForeground(std::atoi(argv[2]));
     console.PrintLine("coloured");
-    quelb::EndRun(console);
+    quelb::EndRun(console, 0);
   }
   quelb::RunTimeError(console, argc > 1 ? std::atoi(argv[1]) : 5);
 }

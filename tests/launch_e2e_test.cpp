@@ -2,6 +2,7 @@
 // 124-byte limit, start failures, and the terminal lent to the child and taken back.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ TEST_F(Launch, OnlyAnEntryNamedExactlyShellCounts) {
 
 TEST_F(Launch, TheChildWritesBetweenTheEventLineAndTheNotice) {
   const auto result = Run({"MON", "echo child; exit 3"});
-  EXPECT_EQ(result.exitCode, 0) << "the command's failure is not the run's";
+  EXPECT_EQ(result.exitCode, 3) << "the run ends with the command's status";
   EXPECT_EQ(result.bytes, e2e::kMondayStart + "EXECUTING EVENT echo child; exit 3\r\nchild\n\r\n" +
                               e2e::NoticeBytes());
 }
@@ -261,7 +262,7 @@ TEST(LaunchOnTerminal, TheInterruptKeyWhileTheCommandRunsIsTheCommands) {
   const auto result = RunOnTerminal(run);
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.termSignal, 0);
-  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.exitCode, 128 + SIGINT) << "the command was ended by the interrupt";
   EXPECT_NE(result.Text().find("Line 2: 555-0144 at 28800 baud"), std::string::npos);
 }
 

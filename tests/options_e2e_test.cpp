@@ -52,4 +52,39 @@ TEST(Information, AnyOtherCommandLineIsASchedule) {
   EXPECT_EQ(written.exitCode, 0);
 }
 
+TEST(ExitStatus, TheCommandsOwnAfterItRan) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {"exit 7", {"MON", "exit 7"}, 7},
+      {"false", {"MON", "false"}, 1},
+      {"a command the shell cannot find", {"MON", "no-such-command-anywhere"}, 127},
+      {"killed by a signal", {"MON", "kill -TERM $$"}, 128 + 15},
+      {"the monthly form", {"=15", "exit 4"}, 4},
+      {"a refusal launches nothing", {"TUE", "exit 7"}, 0},
+      {"nor does the monthly usage text", {"=1"}, 0},
+      {"a fatal error keeps its number", {"YNN"}, 5},
+      {"a type mismatch", {"=%5", "exit 7"}, 13},
+  };
+  for (const Case& c : cases) {
+    RedirectedRun redirected;
+    redirected.args = c.args;
+    redirected.env = {"SHELL=/bin/sh"};
+    const auto written = RunRedirected(redirected);
+    EXPECT_EQ(written.exitCode, c.status) << c.name;
+  }
+}
+
+TEST(ExitStatus, TheInteractiveShellsOwn) {
+  RedirectedRun redirected;
+  redirected.args = {"MON"};
+  redirected.stdinIsTerminal = true;
+  redirected.actions = {{.waitFor = "EXECUTING EVENT", .delayMs = 100, .keys = "exit 9\n"}};
+  const auto written = RunRedirected(redirected);
+  EXPECT_EQ(written.exitCode, 9);
+}
+
 }  // namespace
