@@ -12,6 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+bench=$root/bench
 quelb=$root/build/quelb
 runs=${BENCH_RUNS:-1000}
 warmup=${BENCH_WARMUP:-50}
@@ -80,35 +81,7 @@ check_runs
 # Runs a command on a new 80x25 pseudo-terminal and writes what the terminal received to a
 # file. With -r the terminal keeps "\n" as the program wrote it (no CR added by the line
 # discipline), so the file holds exactly the bytes the program sent.
-cat >"$tmp/ptyrun.py" <<'EOF'
-import fcntl, os, pty, select, struct, sys, termios
-raw = sys.argv[1] == '-r'
-args = sys.argv[2:] if raw else sys.argv[1:]
-out, cmd = args[0], args[1:]
-pid, fd = pty.fork()
-if pid == 0:
-    fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack('HHHH', 25, 80, 0, 0))
-    if raw:
-        attrs = termios.tcgetattr(0)
-        attrs[1] &= ~termios.ONLCR
-        termios.tcsetattr(0, termios.TCSANOW, attrs)
-    os.execvp(cmd[0], cmd)
-data = b''
-while True:
-    try:
-        ready, _, _ = select.select([fd], [], [], 20)
-        chunk = os.read(fd, 65536) if ready else b''
-    except OSError:
-        chunk = b''
-    if not chunk:
-        break
-    data += chunk
-_, status = os.waitpid(pid, 0)
-with open(out, 'wb') as f:
-    f.write(data)
-sys.exit(os.waitstatus_to_exitcode(status))
-EOF
-ptyrun() { python3 "$tmp/ptyrun.py" "$@"; }
+ptyrun() { python3 "$bench/ptyrun.py" "$@"; }
 
 echo "bench: today is $today; refusal run: quelb $refusal_day true; event run: quelb $event_day true" >&2
 
@@ -128,32 +101,7 @@ ir_true=$(instructions true /bin/true)
 
 # Self instructions by object file, for the note under the table.
 by_object() {
-  python3 - "$1" <<'EOF'
-import collections, re, sys
-cost, names, ob, call = collections.Counter(), {}, None, False
-def name(v):
-    m = re.match(r'\((\d+)\)\s*(.*)', v)
-    if not m:
-        return v
-    if m.group(2):
-        names[m.group(1)] = m.group(2)
-    return names.get(m.group(1), '?')
-for line in open(sys.argv[1]):
-    if line.startswith('ob='):
-        ob = name(line[3:].strip())
-    elif line.startswith('cob='):
-        name(line[4:].strip())
-    elif line.startswith('calls='):
-        call = True  # the next cost line is the callee's inclusive cost
-    elif line[:1].isdigit() or line[:1] in '+-*':
-        if call:
-            call = False
-        else:
-            parts = line.split()
-            if len(parts) > 1:
-                cost[ob] += int(parts[1])
-print(', '.join(f'{ob.rsplit("/", 1)[-1]} {n:,}' for ob, n in cost.most_common(4)))
-EOF
+  python3 "$bench/by_object.py" "$1"
 }
 
 # --- wall time (hyperfine) -----------------------------------------------------------------
@@ -167,10 +115,7 @@ if ! "${clean[@]}" hyperfine -N -i --warmup "$warmup" --runs "$runs" --output=nu
   exit 1
 fi
 read -r t_refusal t_true t_idiom t_event t_sh m_refusal m_true m_idiom m_event m_sh < <(
-  python3 -c '
-import json, sys
-r = json.load(open(sys.argv[1]))["results"]
-print(*[x["mean"] for x in r], *[x["median"] for x in r])' "$tmp/hyperfine.json")
+  python3 "$bench/hyperfine_times.py" "$tmp/hyperfine.json")
 
 # --- write calls and terminal bytes (strace) -----------------------------------------------
 echo "bench: strace" >&2
@@ -191,11 +136,7 @@ visible=$(tr -d '\r\n \t' <"$tmp/redirected.out" | wc -c)
 # Cross-checks: the bytes of a run on the terminal without strace, and the non-blank printable
 # characters left of them once the escape sequences are taken out.
 ptyrun -r "$tmp/pty.bin" "${tty_env[@]}" "${refusal[@]}"
-read -r bytes_pty_plain visible_pty < <(python3 -c '
-import re, sys
-data = open(sys.argv[1], "rb").read()
-text = re.sub(rb"\x1b(\[[0-9;?]*[ -/]*[@-~]|[()][0-9A-Za-z]|[78=>])", b"", data)
-print(len(data), sum(1 for c in text if 0x21 <= c <= 0x7e))' "$tmp/pty.bin")
+read -r bytes_pty_plain visible_pty < <(python3 "$bench/visible.py" "$tmp/pty.bin")
 
 # --- peak memory (/usr/bin/time) -----------------------------------------------------------
 echo "bench: peak memory" >&2
@@ -209,59 +150,10 @@ rss_pty=$(tail -n 1 "$tmp/rss-pty")
 check_runs # the day has not turned during the runs
 
 # --- the table -----------------------------------------------------------------------------
-python3 - "$ir_quelb" "$ir_true" "$t_refusal" "$t_true" "$t_idiom" "$t_event" "$t_sh" \
+python3 "$bench/table.py" "$ir_quelb" "$ir_true" "$t_refusal" "$t_true" "$t_idiom" "$t_event" "$t_sh" \
   "$writes_redirected" "$writes_pty" "$bytes_pty" "$visible" "$rss_quelb" "$rss_pty" \
-  "$rss_true" "$idiom" <<'EOF'
-import sys
-(ir_q, ir_t, t_r, t_t, t_i, t_e, t_s, w_red, w_pty, b_pty, vis, rss_q, rss_p, rss_t) = \
-    map(float, sys.argv[1:15])
-idiom = sys.argv[15]
-ms = lambda s: f'{s * 1000:.3f} ms'
-rows, misses = [], []
-def row(measure, value, goal=None, limit=None, ratio=None):
-    met = '-'
-    if limit is not None:
-        met = 'yes' if ratio <= limit else 'NO'
-        if ratio > limit:
-            misses.append(f'{measure}: {ratio:.2f} against at most {limit}, '
-                          f'{ratio - limit:.2f} over ({(ratio / limit - 1) * 100:.0f}% above the goal)')
-    rows.append((measure, value, goal or '-', met))
-row('instructions, refusal run / /bin/true',
-    f'{ir_q / ir_t:.2f} ({ir_q:,.0f} / {ir_t:,.0f} Ir)', '<= 1.2', 1.2, ir_q / ir_t)
-row('mean wall time, refusal run / /bin/true',
-    f'{t_r / t_t:.2f} ({ms(t_r)} / {ms(t_t)})', '<= 1.2', 1.2, t_r / t_t)
-row('mean wall time, refusal run / shell idiom',
-    f'{t_r / t_i:.2f} ({ms(t_r)} / {ms(t_i)})', '<= 0.4', 0.4, t_r / t_i)
-row('mean wall time, event run / sh -c true',
-    f'{t_e / t_s:.2f} ({ms(t_e)} / {ms(t_s)})', '<= 1.3', 1.3, t_e / t_s)
-row('write calls, refusal run, redirected', f'{w_red:.0f}')
-row('write calls, refusal run, terminal', f'{w_pty:.0f}')
-row('terminal bytes / visible characters',
-    f'{b_pty / vis:.2f} ({b_pty:.0f} / {vis:.0f})', '<= 1.6', 1.6, b_pty / vis)
-row('peak memory (max RSS), refusal run, redirected', f'{rss_q:.0f} KiB')
-row('peak memory (max RSS), refusal run, terminal', f'{rss_p:.0f} KiB')
-row('peak memory (max RSS), /bin/true (reference)', f'{rss_t:.0f} KiB')
-head = ('measure', 'value', 'goal', 'met')
-widths = [max(len(r[i]) for r in rows + [head]) for i in range(4)]
-line = lambda r: '| ' + ' | '.join(c.ljust(w) for c, w in zip(r, widths)) + ' |'
-print(line(head))
-print('|' + '|'.join('-' * (w + 2) for w in widths) + '|')
-for r in rows:
-    print(line(r))
-print()
-print(f'shell idiom: sh -c \'{idiom}\'')
-if misses:
-    print('goals not met:')
-    for m in misses:
-        print('  ' + m)
-else:
-    print('all goals met')
-EOF
-medians=$(python3 -c '
-import sys
-print(", ".join(f"{n} {float(v) * 1000:.3f}" for n, v in zip(
-    ["refusal run", "/bin/true", "shell idiom", "event run", "sh -c true"], sys.argv[1:])))' \
-  "$m_refusal" "$m_true" "$m_idiom" "$m_event" "$m_sh")
+  "$rss_true" "$idiom"
+medians=$(python3 "$bench/medians.py" "$m_refusal" "$m_true" "$m_idiom" "$m_event" "$m_sh")
 cat <<EOF
 notes:
   median wall times (ms): $medians
