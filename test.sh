@@ -16,8 +16,9 @@ for package in "${packages[@]}"; do
 done
 if ((${#missing[@]} > 0)); then
   if [[ $(id -u) -eq 0 ]]; then
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    echo "== installing the Debian packages the tests need: ${missing[*]}"
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
   else
     echo "The tests need these Debian packages: sudo apt-get install ${missing[*]}" >&2
     exit 1
