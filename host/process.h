@@ -3,7 +3,6 @@
 // back and ends the process with its exit status.
 #pragma once
 
-
 #include "host/console.h"
 
 namespace quelb {
@@ -19,7 +18,6 @@ void StartProcess();
 // A fatal run-time error: the report, the key prompt when both standard input and standard
 // output are the terminal, the terminal handed back, and the error number as exit status.
 // The report's address names `where`, the caller's source file and line.
-[[noreturn]] void RunTimeError(Console& console, int number,
-                               SourceSite where = SourceSite::Here());
+[[noreturn]] void RunTimeError(Console& console, int number, SourceSite where = SourceSite::Here());
 
 }  // namespace quelb
