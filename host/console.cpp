@@ -59,6 +59,7 @@ ConsoleTarget DetectConsoleTarget(Writer& writer, RunTimeErrorHandler raise) {
   }
   target.route = Route::kDrawnTerminal;
   target.geometry = DrawnGeometry(target.terminal);
+  target.measure = DrawnGeometry;
   return target;
 }
 
@@ -68,13 +69,9 @@ Console::Console(ConsoleTarget target) : target_(std::move(target)) {
 
 void Console::Start() {
   if (!Drawn()) return;
-  const Geometry& geometry = display_.geometry;
-  regionSet_ = geometry.height >= 3 && Has(target_.terminal.scrollRegion);
-  restoreBytes_.clear();
-  if (regionSet_) AppendRegion(restoreBytes_, geometry.height);
-  restoreBytes_ += target_.terminal.showCursor;
-  restoreBytes_ += target_.terminal.plain;
-  SetRestoreBytes(restoreBytes_);
+  started_ = true;
+  regionSet_ = display_.geometry.height >= 3 && Has(target_.terminal.scrollRegion);
+  KeepRestoreBytes();
   std::string& out = out_;
   out.clear();
   SetRegion(out);
@@ -246,7 +243,55 @@ void Console::SetRegion(std::string& out) const {
   if (regionSet_) AppendRegion(out, LastTextLine(display_.geometry));
 }
 
+void Console::AppendRestore(std::string& out, int height) const {
+  if (regionSet_) AppendRegion(out, height);
+  out += target_.terminal.showCursor;
+  out += target_.terminal.plain;
+}
+
+void Console::KeepRestoreBytes() {
+  // A signal handler cannot format with terminfo: the bytes are formatted once with a
+  // stand-in height and split around it, and the handler puts the height of the moment in.
+  constexpr std::string_view kStandIn = "99999";
+  std::string bytes;
+  AppendRestore(bytes, 99999);
+  const size_t at = bytes.find(kStandIn);
+  if (!regionSet_ || at == std::string::npos || bytes.rfind(kStandIn) != at) {
+    bytes.clear();
+    AppendRestore(bytes, display_.geometry.height);
+    SetRestoreBytes(bytes);
+    return;
+  }
+  SetRestoreBytes(std::string_view(bytes).substr(0, at),
+                  std::string_view(bytes).substr(at + kStandIn.size()), display_.geometry.height);
+}
+
+bool Console::Remeasure() {
+  if (target_.measure == nullptr) return false;
+  const Geometry now = target_.measure(target_.terminal);
+  Geometry& geometry = display_.geometry;
+  if (now.width == geometry.width && now.height == geometry.height) return false;
+  geometry = now;
+  if (started_) {
+    regionSet_ = geometry.height >= 3 && Has(target_.terminal.scrollRegion);
+    KeepRestoreBytes();
+  }
+  return true;
+}
+
+void Console::SetUpAgain(std::string& out) {
+  SetRegion(out);
+  HideCursor(out);
+  // A child may have left colours of its own: under NO_COLOR the terminal's own come back.
+  if (target_.colours == Colours::kNone) {
+    out += target_.terminal.plain;
+  } else {
+    SyncAttributes(out);
+  }
+}
+
 void Console::Print(std::string_view text, Ending ending) {
+  Resume();
   const Encoding encoding = EncodingOf(text);
   std::string& out = out_;
   out.clear();
@@ -264,6 +309,7 @@ void Console::Print(std::string_view text, Ending ending) {
 }
 
 void Console::ClearScreen() {
+  Resume();
   steps_.clear();
   PlaceClear(display_, steps_);
   if (!Drawn()) return;
@@ -282,15 +328,39 @@ void Console::PrintLine(std::string_view text) { Print(text, Ending::kEndLine); 
 
 void Console::Release() {
   if (!Drawn()) return;
+  Resume();
+  // From here on a stop is the child's or, at the end, nothing the program must undo.
+  LendStopSignals();
+  // The picture of the screen stays as it is (the cursor was last placed on it), but the
+  // region reset covers the screen as it is now.
+  const int height = target_.measure != nullptr ? target_.measure(target_.terminal).height
+                                                : display_.geometry.height;
   out_.clear();
   MoveCursor(display_.position, out_);
-  out_ += restoreBytes_;
+  AppendRestore(out_, height);
   Invalidate();
   Send(out_);
 }
 
+void Console::Resume() {
+  if (!Drawn() || !TakeContinued()) return;
+  Remeasure();
+  Position& position = display_.position;
+  position.line = std::min(position.line, LastTextLine(display_.geometry));
+  position.column = std::min(position.column, display_.geometry.width + 1);
+  // The terminal was put back and the shell wrote on it: nothing it was told still holds,
+  // and the next drawing places the cursor by its address.
+  Invalidate();
+  std::string out;  // its own: a stop may come while a piece is being sent
+  SetUpAgain(out);
+  Send(out);
+}
+
 void Console::Reclaim() {
   if (!Drawn()) return;
+  TakeBackStopSignals();
+  TakeContinued();  // everything is set up again below
+  Remeasure();
   const Geometry& geometry = display_.geometry;
   const std::optional<Position> reported = QueryCursorPosition(target_.terminal);
   Position& position = display_.position;
@@ -305,9 +375,7 @@ void Console::Reclaim() {
     position = {LastTextLine(geometry), 1};
   }
   out_.clear();
-  SetRegion(out_);
-  HideCursor(out_);
-  SyncAttributes(out_);
+  SetUpAgain(out_);
   if (position.line == geometry.height) {
     steps_.clear();
     PlaceLineEnd(display_, steps_);
@@ -317,6 +385,7 @@ void Console::Reclaim() {
 }
 
 void Console::WriteReport(std::string_view bytes) {
+  Resume();
   // Its own buffers: a report may be raised while a piece is being sent.
   std::string out;
   if (Drawn()) {

@@ -44,6 +44,9 @@ struct ConsoleTarget {
   bool inputIsConsole = false;
   TerminalSequences terminal;  // a drawn terminal's sequences
   Geometry geometry;           // a drawn terminal's size; 80 x 25 kept in memory otherwise
+  // How a drawn terminal's size is read again whenever the console takes the display back
+  // and whenever it puts the terminal back; none: the size stays `geometry`.
+  Geometry (*measure)(const TerminalSequences& terminal) = nullptr;
   Colours colours = Colours::kSent;
   CharacterSet characterSet = CharacterSet::kFromLocale;
   RunTimeErrorHandler raise = nullptr;
@@ -83,9 +86,16 @@ class Console {
   // Used before a child runs and at the end of the run.
   void Release();
 
-  // Takes the display back after a child: the print position becomes where the child left the
-  // cursor, and the scroll region, hidden cursor and colour are set again.
+  // Takes the display back after a child: the size is read again, the print position
+  // becomes where the child left the cursor, and the scroll region, hidden cursor and colour
+  // (the terminal's own attributes under NO_COLOR) are set again.
   void Reclaim();
+
+  // After the program was stopped and went on (TakeContinued), takes the display back as
+  // after a child, but goes on at the print position where it stopped. Every drawing
+  // operation does this first; the key prompt's wait calls it when a signal interrupts it.
+  // Nothing when no stop came.
+  void Resume();
 
   // Writes the bytes of an error report: plain ASCII lines ended by CR LF, which take no fit
   // check and no colour of their own. Each CR LF is a line end: on the last line of the text
@@ -118,14 +128,22 @@ class Console {
   void DrawSteps(const std::vector<DisplayStep>& steps, std::string& out);
   void AppendRegion(std::string& out, int bottom) const;
   void SetRegion(std::string& out) const;
+  // The bytes that put the terminal back, their region reset over `height` lines.
+  void AppendRestore(std::string& out, int height) const;
+  // Hands the restore bytes to the signal handlers, sized at the moment they are sent.
+  void KeepRestoreBytes();
+  // Reads the terminal's size again; true when it changed.
+  bool Remeasure();
+  // The scroll region, the hidden cursor and the colour, after the terminal was put back.
+  void SetUpAgain(std::string& out);
 
   ConsoleTarget target_;
   DisplayState display_;
   int streamColumn_ = 1;
   int foreground_ = 7;
   std::optional<bool> localeIsUtf8_;
+  bool started_ = false;
   bool regionSet_ = false;
-  std::string restoreBytes_;
   TerminalCursor cursor_;
   std::optional<int> sentAttributes_;  // the colour the terminal was last given
   std::optional<bool> cursorHidden_;

@@ -44,7 +44,8 @@ void CatchEndingSignals() {
 
 void AskForKey(Console& console) {
   console.WriteReport("\r\nHit any key to return to system");
-  AwaitKey(kKeyPauseMilliseconds);
+  // A stop and its continue interrupt the wait: the console sets the terminal up again.
+  AwaitKey(kKeyPauseMilliseconds, [&console] { console.Resume(); });
   console.WriteReport("\r\n");
 }
 
@@ -58,7 +59,10 @@ void AskForKey(Console& console) {
 void StartProcess() {
   NoteCallerSignals();  // before anything here changes them
   // The handlers come first, so that no signal finds the terminal prepared and leaves it so.
-  if (isatty(STDOUT_FILENO) == 1) CatchEndingSignals();
+  if (isatty(STDOUT_FILENO) == 1) {
+    CatchEndingSignals();
+    CatchStopSignals();
+  }
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe must not stop the event from running
 }
 

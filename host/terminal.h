@@ -1,9 +1,11 @@
-// The user's terminal beyond its sequences: its size, its raw mode, the wait for a key, and
-// the one routine that puts the terminal back, safe to call twice and from a signal handler.
+// The user's terminal beyond its sequences: its size, its raw mode, the wait for a key, the
+// one routine that puts the terminal back, safe to call twice and from a signal handler, and
+// job control: a stop puts the terminal back and the continue has it set up again.
 #pragma once
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,9 +25,27 @@ TerminalSize ReadTerminalSize(int fd);
 // reset) where RestoreTerminal, and so a signal handler, finds them. Whole, however long.
 void SetRestoreBytes(std::string_view bytes);
 
+// The same for bytes whose scroll region reset must cover the screen as it is when they are
+// sent: the terminal's height at that moment, in decimal, goes between `head` and `tail`;
+// `knownHeight` when the terminal does not tell it.
+void SetRestoreBytes(std::string_view head, std::string_view tail, int knownHeight);
+
 // Puts the terminal back: the restore bytes to standard output, and the mode of a terminal
 // left in raw mode. Async-signal-safe; calling it again does no harm.
 void RestoreTerminal();
+
+// Job control while the program itself runs on a terminal. A stop signal (SIGTSTP, SIGTTIN,
+// SIGTTOU) puts the terminal back, its mode too, and then stops the program for real; when
+// it goes on (or any SIGCONT comes), raw mode is set again where it was on, and
+// TakeContinued tells the console to set up the rest again. A signal the caller ignored
+// stays ignored.
+void CatchStopSignals();
+// While a child owns the terminal the program stops and goes on with it and touches
+// nothing: the stop signals get their default handling until TakeBackStopSignals.
+void LendStopSignals();
+void TakeBackStopSignals();
+// Whether the program went on after a stop (or got a SIGCONT) since it last asked.
+bool TakeContinued();
 
 // Raw mode without echo. For a key, reads wait for a byte and every key counts, the interrupt
 // and suspend keys too; for a query, reads return at once and those keys keep their meaning.
@@ -45,7 +65,10 @@ ssize_t ReadWithin(int fd, char* buffer, size_t size, int milliseconds);
 
 // Waits for one key press on the terminal on fd 0 and reads all of it, also the rest of a
 // key that sends several bytes. Keys typed before the pause is over are thrown away, and
-// none of them is echoed or acts as the interrupt or suspend key meanwhile.
-void AwaitKey(int pauseMilliseconds);
+// none of them is echoed or acts as the interrupt or suspend key meanwhile. It waits also
+// when standard input was left non-blocking. After a signal has interrupted the wait,
+// `afterSignal` runs before the wait goes on: the point where the console, safe from any
+// handler, can set the terminal up again after a stop.
+void AwaitKey(int pauseMilliseconds, const std::function<void()>& afterSignal = {});
 
 }  // namespace quelb

@@ -256,6 +256,7 @@ struct Wiring {
   int out = -1;
   int err = -1;
   int controllingTerminal = -1;  // made the child's controlling terminal when not -1
+  bool nonBlockingIn = false;    // standard input's file description set O_NONBLOCK
 };
 
 // Starts the program in a session of its own; throws when it cannot be executed.
@@ -321,6 +322,9 @@ pid_t Spawn(const Launch& run, const std::vector<std::string>& env, const Wiring
         ::close(target);
       }
     }
+    if (wiring.nonBlockingIn) {
+      ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
+    }
     const auto keep = static_cast<unsigned>(reportFd);
     CloseFrom(3, keep - 1);
     CloseFrom(keep + 1, ~0U);
@@ -370,6 +374,7 @@ class Loop {
   // Keys (and the emulator's answers) are written to `fd`, which must also be a stream.
   void SetInput(int fd) { input_ = fd; }
   void SetShows(std::function<bool(const std::string&)> shows) { shows_ = std::move(shows); }
+  void SetResize(std::function<void(int, int)> resize) { resize_ = std::move(resize); }
   // The emulator's answers reach the program `delay` after the question, in order.
   void Answer(std::string bytes, milliseconds delay) {
     if (delay.count() <= 0 && delayedAnswers_.empty()) {
@@ -400,6 +405,7 @@ class Loop {
   std::string pending_;
   std::deque<std::pair<Clock::time_point, std::string>> delayedAnswers_;
   std::function<bool(const std::string&)> shows_;
+  std::function<void(int, int)> resize_;
   bool exited_ = false;
   bool delaying_ = false;
   Clock::time_point due_;
@@ -435,11 +441,19 @@ void Loop::DoActions(Clock::time_point now) {
     if (now < due_) {
       return;
     }
+    if (action.rows > 0 && resize_) {
+      resize_(action.rows, action.cols);
+    }
     if (input_ >= 0) {
       pending_ += action.keys;
       Flush();
     }
-    if (action.signal != 0) {
+    if (action.signal != 0 && action.toForeground) {
+      const pid_t group = input_ >= 0 ? ::tcgetpgrp(input_) : -1;
+      if (group > 0) {
+        ::kill(-group, action.signal);
+      }
+    } else if (action.signal != 0) {
       ::kill(pid_, action.signal);
     }
     delaying_ = false;
@@ -684,6 +698,12 @@ class Emulator {
 
   void Feed(const char* bytes, size_t size) { vterm_input_write(vt_.get(), bytes, size); }
 
+  void Resize(int rows, int cols) {
+    rows_ = rows;
+    cols_ = cols;
+    vterm_set_size(vt_.get(), rows, cols);
+  }
+
   [[nodiscard]] Cell CellAt(int row, int col) const {
     VTermScreenCell raw{};
     vterm_screen_get_cell(screen_, VTermPos{row, col}, &raw);
@@ -870,8 +890,9 @@ TerminalResult RunOnTerminal(const TerminalRun& run) {
     devNull = OpenDevNull(O_RDONLY);
   }
   const int slave = pty.slave.get();
-  const pid_t pid =
-      Spawn(run, env, Wiring{run.stdinIsTerminal ? slave : devNull.get(), slave, slave, slave});
+  const pid_t pid = Spawn(run, env,
+                          Wiring{run.stdinIsTerminal ? slave : devNull.get(), slave, slave, slave,
+                                 run.stdinNonBlocking});
   pty.slave.Close();
   devNull.Close();
   const int master = pty.master.get();
@@ -899,7 +920,19 @@ TerminalResult RunOnTerminal(const TerminalRun& run) {
   loop.SetInput(master);
   loop.SetShows(
       [&](const std::string& text) { return emulator.Text().find(text) != std::string::npos; });
+  int rows = run.rows;
+  loop.SetResize([&](int newRows, int newCols) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(newRows);
+    size.ws_col = static_cast<unsigned short>(newCols);
+    emulator.Resize(newRows, newCols);
+    rows = newRows;
+    if (::ioctl(master, TIOCSWINSZ, &size) != 0) {
+      Fail("TIOCSWINSZ");
+    }
+  });
   loop.Run();
+  emulator.Feed(run.afterRun.data(), run.afterRun.size());
 
   Finish(loop, result.exitCode, result.termSignal);
   result.timedOut = loop.timedOut;
@@ -909,7 +942,7 @@ TerminalResult RunOnTerminal(const TerminalRun& run) {
   result.cursorRow = cursor.row + 1;
   result.cursorCol = cursor.col + 1;
   result.cursorVisible = emulator.CursorVisible();
-  std::tie(result.scrollTop, result.scrollBottom) = ScrollRegion(result.bytes, run.rows);
+  std::tie(result.scrollTop, result.scrollBottom) = ScrollRegion(result.bytes, rows);
   termios modes{};
   if (::tcgetattr(master, &modes) == 0) {
     result.echoOn = (modes.c_lflag & ECHO) != 0;

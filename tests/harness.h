@@ -30,13 +30,19 @@ struct Cell {
 };
 
 // Something done while the program runs, in order: wait until the screen shows `waitFor`
-// (nothing to wait for when empty), then `delayMs` more, then send `keys` to the terminal and,
-// when `signal` is not 0, send that signal to the program's process.
+// (nothing to wait for when empty), then `delayMs` more; then, when `rows` is not 0, give the
+// terminal a new size (the emulator and the pseudo-terminal, whose foreground process group
+// gets SIGWINCH), then send `keys` to the terminal and, when `signal` is not 0, send that
+// signal to the program's process, or with `toForeground` to the terminal's foreground
+// process group (a job that a job-control shell started).
 struct Action {
   std::string waitFor;
   int delayMs = 0;
   std::string keys;
   int signal = 0;
+  int rows = 0;
+  int cols = 0;
+  bool toForeground = false;
 };
 
 // What the runs have in common.
@@ -76,6 +82,11 @@ struct TerminalRun : Launch {
   bool stdinIsTerminal = true;  // false: standard input is /dev/null
   std::vector<Action> actions;
   QueryAnswers answers;
+  bool stdinNonBlocking = false;  // true: the terminal is opened O_NONBLOCK, as another program
+                                  // may leave it
+  // Bytes the terminal gets after the program has ended, as the shell's later output: they
+  // show how the program left the terminal (its scroll region, its colours).
+  std::string afterRun;
 };
 
 struct RedirectedRun : Launch {

@@ -1,0 +1,255 @@
+// A terminal that lives while the program runs: its window resized during the command and at
+// the key prompt, the job stopped and continued, standard input left non-blocking, and a
+// command that leaves colours of its own. After each the terminal is left as it was found.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "harness.h"
+
+namespace {
+
+using harness::RunOnTerminal;
+using harness::TerminalResult;
+using harness::TerminalRun;
+
+constexpr const char* kNoticeTop =
+    "QUELB is a product of Bramblecote Software. All rights reserved.";
+constexpr const char* kNoticeEnd = "   Line 2: 555-0144 at 28800 baud";
+constexpr int kShellLines = 60;
+
+// What the shell prints after the program: 60 lines, which must scroll the whole screen.
+std::string ShellLines() {
+  std::string bytes;
+  for (int i = 1; i <= kShellLines; ++i) bytes += "\r\nshell-" + std::to_string(i);
+  return bytes;
+}
+
+// The line that shows `text`, 0 when none does.
+int LineOf(const TerminalResult& result, const std::string& text) {
+  for (int line = 1; line <= static_cast<int>(result.screen.size()); ++line) {
+    if (result.Line(line) == text) return line;
+  }
+  return 0;
+}
+
+// The terminal's mode, cursor, scroll region and colours are as before the run: the shell's
+// later lines scroll the whole screen of `rows` lines in the terminal's own colours.
+void ExpectLeftAsFound(const TerminalResult& result, int rows, const std::string& name) {
+  SCOPED_TRACE(name);
+  EXPECT_TRUE(result.echoOn);
+  EXPECT_TRUE(result.canonicalOn);
+  EXPECT_TRUE(result.cursorVisible);
+  EXPECT_EQ(result.scrollTop, 1);
+  EXPECT_EQ(result.scrollBottom, 0);
+  ASSERT_EQ(static_cast<int>(result.screen.size()), rows);
+  std::vector<std::string> lines;
+  for (int line = 1; line <= rows; ++line) {
+    lines.push_back("shell-" + std::to_string(kShellLines - rows + line));
+  }
+  EXPECT_EQ(result.Text(), e2e::Lines(lines));
+  const harness::Cell& cell = result.At(rows, 1);
+  EXPECT_EQ(cell.fg, -1);
+  EXPECT_EQ(cell.bg, -1);
+  EXPECT_FALSE(cell.bold);
+}
+
+struct Resize {
+  const char* name;
+  int rows;
+};
+const Resize kResizes[] = {{"taller", 40}, {"shorter", 15}};
+
+TEST(Resize, DuringTheCommandTheNoticeFollowsTheChildOnTheNewScreen) {
+  for (const Resize& resize : kResizes) {
+    TerminalRun run;
+    run.args = {"MON", "echo child; sleep 0.5"};
+    run.timeoutMs = 5000;
+    run.actions = {{.waitFor = "child", .delayMs = 100, .rows = resize.rows, .cols = 80}};
+    const auto shown = RunOnTerminal(run);
+    ASSERT_FALSE(shown.timedOut) << resize.name;
+    EXPECT_EQ(shown.exitCode, 0) << resize.name;
+    // The notice scrolls in the new text area: its last line stands just above the cursor's
+    // line, the last of the text area at most, and the bottom line stays free.
+    const int end = LineOf(shown, kNoticeEnd);
+    ASSERT_GT(end, 0) << resize.name << "\n" << shown.Text();
+    EXPECT_EQ(end, std::min(21, resize.rows - 2)) << resize.name << "\n" << shown.Text();
+    if (end > 14) {
+      EXPECT_EQ(LineOf(shown, kNoticeTop), end - 14) << resize.name << "\n" << shown.Text();
+    }
+    const int child = LineOf(shown, "child");
+    if (child > 0) {
+      EXPECT_EQ(child, end - 16) << resize.name << "\n" << shown.Text();
+    }
+    EXPECT_EQ(shown.cursorRow, end + 1) << resize.name;
+    EXPECT_EQ(shown.Line(resize.rows), "") << resize.name;
+
+    run.afterRun = ShellLines();
+    ExpectLeftAsFound(RunOnTerminal(run), resize.rows, resize.name);
+  }
+}
+
+TEST(Resize, AtTheKeyPromptTheTerminalIsPutBackWhole) {
+  for (const Resize& resize : kResizes) {
+    TerminalRun run;
+    run.binary = QUELB_ERROR_PATH_BINARY;
+    run.args = {"5"};
+    run.timeoutMs = 5000;
+    run.actions = {{.waitFor = "Hit any key", .delayMs = 200, .rows = resize.rows, .cols = 80},
+                   {.delayMs = 200, .keys = "k"}};
+    run.afterRun = ShellLines();
+    const auto result = RunOnTerminal(run);
+    ASSERT_FALSE(result.timedOut) << resize.name;
+    EXPECT_EQ(result.exitCode, 5) << resize.name;
+    ExpectLeftAsFound(result, resize.rows, resize.name);
+  }
+}
+
+// The part of the bytes from the first `from` on, up to `to` (the end when not found).
+std::string Between(const std::string& bytes, const std::string& from, const std::string& to) {
+  const size_t start = bytes.find(from);
+  if (start == std::string::npos) return {};
+  const size_t end = bytes.find(to, start);
+  return bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+TEST(JobControl, AStopAtTheKeyPromptPutsTheTerminalBackAndTheContinueSetsItUpAgain) {
+  // A job-control shell runs the program as a job of its own, notes the terminal's mode
+  // while it is stopped, and brings it back with fg; the window is resized meanwhile.
+  TerminalRun run;
+  run.binary = "/bin/sh";
+  run.args = {"-c", std::string("set -m; '") + QUELB_ERROR_PATH_BINARY +
+                        "' 5; echo stopped-$?; stty -a | tr ' ' '\\n' | grep -x -e -echo -e "
+                        "echo -e icanon -e -icanon | tr '\\n' ' '; echo; sleep 0.3; fg >/dev/null; "
+                        "echo ended-$?"};
+  run.timeoutMs = 6000;
+  run.actions = {
+      {.waitFor = "Hit any key", .delayMs = 300, .signal = SIGTSTP, .toForeground = true},
+      {.waitFor = "stopped-", .rows = 40, .cols = 80},
+      {.delayMs = 800, .keys = "k"}};
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut) << result.Text();
+  EXPECT_EQ(result.actionsDone, 3);
+  const std::string text = result.Text();
+  EXPECT_NE(text.find("stopped-148"), std::string::npos) << text;
+  EXPECT_NE(result.bytes.find("stopped-148\r\nicanon echo \r\n"), std::string::npos)
+      << "the mode while stopped\n"
+      << result.bytes;
+  // One key, neither echoed nor waiting for Enter, ended the prompt.
+  EXPECT_NE(text.find("ended-5"), std::string::npos) << text;
+  EXPECT_EQ(text.find('k'), text.find("key")) << text;
+
+  // Stopped: the scroll region off and the cursor shown after everything drawn before.
+  const std::string untilStop = result.bytes.substr(0, result.bytes.find("stopped-"));
+  EXPECT_TRUE(untilStop.ends_with("\0337\033[1;25r\0338\033[?12l\033[?25h\033(B\033[m"))
+      << untilStop;
+  // Continued: the region over the new screen's text area, the hidden cursor and the colour.
+  const std::string continued = Between(result.bytes, "stopped-", "ended-");
+  EXPECT_NE(continued.find("\0337\033[1;39r\0338\033[?25l\033(B\033[m\033[40m\033[32m"),
+            std::string::npos)
+      << continued;
+  EXPECT_TRUE(result.echoOn);
+  EXPECT_TRUE(result.canonicalOn);
+  EXPECT_TRUE(result.cursorVisible);
+  EXPECT_EQ(result.scrollBottom, 0);
+}
+
+TEST(JobControl, AStopThatIsNotCarriedOutLeavesThePromptWorking) {
+  // Started by the harness, the program leads a process group that no shell of its session
+  // controls: the system drops a stop sent to it, and no continue follows.
+  for (const int signal : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    TerminalRun run;
+    run.binary = QUELB_ERROR_PATH_BINARY;
+    run.args = {"5"};
+    run.timeoutMs = 4000;
+    run.actions = {{.waitFor = "Hit any key", .delayMs = 300, .signal = signal},
+                   {.delayMs = 300, .keys = "k"}};
+    const auto result = RunOnTerminal(run);
+    ASSERT_FALSE(result.timedOut) << signal;
+    EXPECT_EQ(result.exitCode, 5) << signal;
+    EXPECT_EQ(result.Line(6), "Hit any key to return to system") << signal;
+    const std::string afterPrompt = Between(result.bytes, "return to system", "\033[7;1H");
+    EXPECT_NE(afterPrompt.find("\033[?25h\033(B\033[m\0337\033[1;24r\0338\033[?25l"),
+              std::string::npos)
+        << signal << ": put back, then set up again: " << afterPrompt;
+    EXPECT_TRUE(result.echoOn) << signal;
+    EXPECT_TRUE(result.canonicalOn) << signal;
+  }
+}
+
+TEST(JobControl, AStopTheCallerIgnoredStaysIgnored) {
+  TerminalRun run;
+  run.binary = QUELB_ERROR_PATH_BINARY;
+  run.args = {"5"};
+  run.ignoredSignals = {SIGTSTP};
+  run.timeoutMs = 4000;
+  run.actions = {{.waitFor = "Hit any key", .delayMs = 300, .signal = SIGTSTP},
+                 {.delayMs = 300, .keys = "k"}};
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 5);
+  const std::string afterPrompt = result.bytes.substr(result.bytes.find("return to system"));
+  EXPECT_EQ(afterPrompt.find("\033[?25h"), afterPrompt.rfind("\033[?25h"))
+      << "the terminal is put back only at the end: " << afterPrompt;
+}
+
+TEST(JobControl, AStopWhileTheCommandRunsIsTheCommands) {
+  // The program stops and goes on with its child and draws nothing meanwhile.
+  TerminalRun run;
+  run.binary = "/bin/sh";
+  run.args = {"-c", std::string("set -m; '") + QUELB_BINARY +
+                        "' MON 'echo child; sleep 0.4'; echo stopped-$?; fg >/dev/null; "
+                        "echo ended-$?"};
+  run.timeoutMs = 6000;
+  run.actions = {{.waitFor = "child", .delayMs = 100, .signal = SIGTSTP, .toForeground = true}};
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut);
+  const std::string text = result.Text();
+  EXPECT_NE(text.find("stopped-148"), std::string::npos) << text;
+  EXPECT_NE(text.find(kNoticeEnd), std::string::npos) << text;
+  EXPECT_NE(text.find("ended-0"), std::string::npos) << text;
+  EXPECT_EQ(Between(result.bytes, "\033[mchild", "stopped-"), "\033[mchild\r\n");
+  EXPECT_EQ(result.scrollBottom, 0);
+  EXPECT_TRUE(result.cursorVisible);
+}
+
+TEST(NonBlockingInput, TheKeyPromptStillWaitsForItsKey) {
+  TerminalRun run;
+  run.binary = QUELB_ERROR_PATH_BINARY;
+  run.args = {"5"};
+  run.stdinNonBlocking = true;
+  run.timeoutMs = 4000;
+  run.actions = {{.waitFor = "Hit any key", .delayMs = 500, .keys = "k"}};
+  run.afterRun = ShellLines();
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_EQ(result.actionsDone, 1) << "the prompt ended before the key came";
+  ExpectLeftAsFound(result, 25, "non-blocking");
+}
+
+TEST(NoColour, AChildsColoursDoNotStayForTheNotice) {
+  TerminalRun run;
+  run.env = {"NO_COLOR=1"};
+  run.args = {"MON", R"(printf '\033[1;35;44mchild\n')"};
+  const auto shown = RunOnTerminal(run);
+  EXPECT_EQ(shown.exitCode, 0);
+  EXPECT_EQ(shown.Line(5), "child");
+  EXPECT_EQ(shown.At(5, 1).bg, 4) << "the child's own text keeps its colours";
+  for (const int line : {7, 21}) {
+    const harness::Cell& cell = shown.At(line, 1);
+    EXPECT_EQ(cell.fg, -1) << line;
+    EXPECT_EQ(cell.bg, -1) << line;
+    EXPECT_FALSE(cell.bold) << line;
+  }
+  EXPECT_EQ(shown.Line(7), kNoticeTop);
+  EXPECT_EQ(shown.At(6, 1).bg, -1) << "the notice's empty line is blank in the terminal's colours";
+
+  run.afterRun = ShellLines();
+  ExpectLeftAsFound(RunOnTerminal(run), 25, "NO_COLOR");
+}
+
+}  // namespace
