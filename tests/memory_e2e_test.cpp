@@ -21,7 +21,7 @@ const std::regex kReport("\r\nOut of memory in module QUELB    at address 0005:[
 // A command line of 1.2 MB: its reading and its printing need far more memory than the start.
 std::vector<std::string> LongCommandLine() {
   std::vector<std::string> args = {"NNNNNNN"};  // a mask that refuses every day
-  for (int i = 0; i < 12; ++i) args.push_back(std::string(100000, 'x'));
+  for (int i = 0; i < 12; ++i) args.emplace_back(100000, 'x');
   return args;
 }
 
@@ -43,14 +43,14 @@ std::vector<Stage> Sweep(Reach reach) {
   return kEveryStage;
 #endif
   long low = 1024;  // KiB: too little for the loader
-  long high = 64 * 1024;
+  long high = 64L * 1024;
   if (reach(high) == Stage::kNotStarted) return {};
   while (high - low > 8) {
     const long middle = (low + high) / 2;
     (reach(middle) == Stage::kNotStarted ? low : high) = middle;
   }
   std::vector<Stage> seen;
-  for (long kib = high; kib <= 1024 * 1024;) {
+  for (long kib = high; kib <= 1024L * 1024;) {
     SCOPED_TRACE(std::to_string(kib) + " KiB");
     const Stage stage = reach(kib);
     EXPECT_NE(stage, Stage::kNotStarted) << "once the program ran, every larger limit runs it";
