@@ -2,6 +2,8 @@
 #include "host/placing.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cwchar>
 
 namespace quelb {
@@ -9,13 +11,15 @@ namespace {
 
 constexpr char kBlank[] = " ";
 
-// The CP437 pictures of the bytes that have no glyph of their own.
-constexpr std::string_view kCp437Low[32] = {
+// The CP437 pictures of the bytes that have no glyph of their own, in UTF-8: one to three
+// bytes each, kept in rows of fixed size so that the tables need no relocation at start-up.
+using Picture = char[4];
+constexpr Picture kCp437Low[32] = {
     " ",      "\u263A", "\u263B", "\u2665", "\u2666", "\u2663", "\u2660", "\u2022",
     "\u25D8", "\u25CB", "\u25D9", "\u2642", "\u2640", "\u266A", "\u266B", "\u263C",
     "\u25BA", "\u25C4", "\u2195", "\u203C", "\u00B6", "\u00A7", "\u25AC", "\u21A8",
     "\u2191", "\u2193", "\u2192", "\u2190", "\u221F", "\u2194", "\u25B2", "\u25BC"};
-constexpr std::string_view kCp437High[128] = {
+constexpr Picture kCp437High[128] = {
     "\u00C7", "\u00FC", "\u00E9", "\u00E2", "\u00E4", "\u00E0", "\u00E5", "\u00E7", "\u00EA",
     "\u00EB", "\u00E8", "\u00EF", "\u00EE", "\u00EC", "\u00C4", "\u00C5", "\u00C9", "\u00E6",
     "\u00C6", "\u00F4", "\u00F6", "\u00F2", "\u00FB", "\u00F9", "\u00FF", "\u00D6", "\u00DC",
@@ -31,6 +35,10 @@ constexpr std::string_view kCp437High[128] = {
     "\u221E", "\u03C6", "\u03B5", "\u2229", "\u2261", "\u00B1", "\u2265", "\u2264", "\u2320",
     "\u2321", "\u00F7", "\u2248", "\u00B0", "\u2219", "\u00B7", "\u221A", "\u207F", "\u00B2",
     "\u25A0", "\u00A0"};
+
+std::string_view PictureText(const Picture& picture) {
+  return {picture, picture[1] == '\0' ? 1U : picture[2] == '\0' ? 2U : 3U};
+}
 
 // The length of the well-formed UTF-8 sequence at `text[at]` and the character it encodes,
 // or 0 when the bytes there are not one.
@@ -61,9 +69,25 @@ size_t DecodeUtf8(std::string_view text, size_t at, char32_t& character) {
 // A byte that is a glyph of one cell by itself in every locale, 0x20 to 0x7E.
 bool IsPlain(char byte) { return byte >= 0x20 && byte < 0x7F; }
 
-// The number of plain bytes from `at` on.
+// Whether all eight bytes of `word` are plain. With every byte below 0x7F, adding 0x01 to
+// each carries into no neighbour and sets no top bit; with every byte also at least 0x20,
+// taking 0x20 from each borrows from none. Either way a top bit set marks a byte outside.
+bool IsPlainWord(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101U;
+  constexpr std::uint64_t kTopBits = 0x8080808080808080U;
+  const std::uint64_t highOrDelete = (word + kOnes) | word;
+  const std::uint64_t belowBlank = (word - 0x20 * kOnes) & ~word;
+  return ((highOrDelete | belowBlank) & kTopBits) == 0;
+}
+
+// The number of plain bytes from `at` on. Printed texts are mostly plain, so they are taken
+// a word at a time.
 size_t PlainRunLength(std::string_view text, size_t at) {
   size_t end = at;
+  for (std::uint64_t word = 0; text.size() - end >= sizeof word; end += sizeof word) {
+    std::memcpy(&word, text.data() + end, sizeof word);
+    if (!IsPlainWord(word)) break;
+  }
   while (end < text.size() && IsPlain(text[end])) ++end;
   return end - at;
 }
@@ -181,8 +205,8 @@ size_t StreamGlyph(int& column, std::string_view text, size_t at, Encoding encod
 
 std::string_view StandInFor(unsigned char byte, StandIns standIns) {
   if (standIns != StandIns::kCp437) return "?";
-  if (byte < 0x20) return kCp437Low[byte];
-  if (byte >= 0x80) return kCp437High[byte - 0x80];
+  if (byte < 0x20) return PictureText(kCp437Low[byte]);
+  if (byte >= 0x80) return PictureText(kCp437High[byte - 0x80]);
   return byte == 0x7F ? "\u2302" : "?";
 }
 

@@ -295,6 +295,32 @@ TEST(PlaceOnStream, ATerminalGetsStandInsForControlBytes) {
   }
 }
 
+// Long plain runs are taken a word at a time: a byte at the edge of the plain range, or just
+// outside it, must be found at every place in a word, as if each byte came alone.
+TEST(PlaceOnStream, LongTextsGiveTheBytesOfTheirBytesOneByOne) {
+  const char edges[] = {'\0', '\t', '\x1f', ' ', '~', '\x7f', '\x80', '\xc3', '\xff'};
+  for (const char edge : edges) {
+    for (size_t at = 0; at < 20; ++at) {
+      std::string text(20, 'q');
+      text[at] = edge;
+      int wholeColumn = 5;
+      std::string whole;
+      PlaceOnStream(wholeColumn, text, Ending::kStayOnLine, Encoding::kSingleByte, whole,
+                    StandIns::kCp437);
+      int column = 5;
+      std::string oneByOne;
+      for (const char byte : text) {
+        PlaceOnStream(column, std::string_view(&byte, 1), Ending::kStayOnLine,
+                      Encoding::kSingleByte, oneByOne, StandIns::kCp437);
+      }
+      EXPECT_EQ(whole, oneByOne) << "byte " << int(static_cast<unsigned char>(edge)) << " at "
+                                 << at;
+      EXPECT_EQ(wholeColumn, column)
+          << "byte " << int(static_cast<unsigned char>(edge)) << " at " << at;
+    }
+  }
+}
+
 TEST(PlaceOnStream, WideGlyphsCountTwoCells) {
   ASSERT_NE(setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
   std::string twenty;
