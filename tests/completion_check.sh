@@ -15,13 +15,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-failures=0
-pass() { echo "PASS: $1"; }
-fail() {
-  echo "FAIL: $1${2:+: $2}"
-  failures=$((failures + 1))
-}
-skip() { echo "SKIP: $1${2:+: $2}"; }
+# shellcheck source=tests/check_report.sh
+source "$(dirname "$0")/check_report.sh"
 
 # The scripts in the places where each shell looks for the completion of an installed program.
 share=$scratch/share
@@ -251,8 +246,4 @@ else
   skip "fish completion" "fish is not installed (Debian package fish)"
 fi
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all completion checks passed"
+finish_checks completion

@@ -20,13 +20,8 @@ faketime_library=${QUELB_FAKETIME_LIBRARY:-/usr/lib/x86_64-linux-gnu/faketime/li
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-failures=0
-pass() { echo "PASS: $1"; }
-fail() {
-  echo "FAIL: $1${2:+: $2}"
-  failures=$((failures + 1))
-}
-skip() { echo "SKIP: $1${2:+: $2}"; }
+# shellcheck source=tests/check_report.sh
+source "$(dirname "$0")/check_report.sh"
 check() {
   local name=$1
   shift
@@ -206,8 +201,4 @@ else
   check_lintian "$deb"
 fi
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all install checks passed"
+finish_checks install

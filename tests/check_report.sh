@@ -1,0 +1,20 @@
+# The reporting of the shell-driven checks, sourced by each of them: one PASS, FAIL or SKIP
+# line per check, and an ending that exits non-zero when any check failed.
+# shellcheck shell=bash
+
+failures=0
+pass() { echo "PASS: $1"; }
+fail() {
+  echo "FAIL: $1${2:+: $2}"
+  failures=$((failures + 1))
+}
+skip() { echo "SKIP: $1${2:+: $2}"; }
+
+# Ends the script: the count of failed checks and status 1, or "all NAME checks passed".
+finish_checks() {
+  if ((failures > 0)); then
+    echo "$failures check(s) failed"
+    exit 1
+  fi
+  echo "all $1 checks passed"
+}
