@@ -6,7 +6,7 @@
 
 #include "host/memory.h"
 
-// NOLINTBEGIN(readability-identifier-naming,cert-dcl58-cpp,cert-dcl37-c,cert-dcl51-cpp,bugprone-reserved-identifier)
+// NOLINTBEGIN(bugprone-reserved-identifier)
 namespace std {
 
 void __throw_bad_alloc() { quelb::OutOfMemory(); }
@@ -16,4 +16,4 @@ void __throw_logic_error(const char* /*what*/) { std::abort(); }
 void __throw_out_of_range_fmt(const char* /*format*/, ...) { std::abort(); }
 
 }  // namespace std
-// NOLINTEND(readability-identifier-naming,cert-dcl58-cpp,cert-dcl37-c,cert-dcl51-cpp,bugprone-reserved-identifier)
+// NOLINTEND(bugprone-reserved-identifier)
