@@ -1,6 +1,4 @@
 // quelb SCHEDULE COMMAND...: runs COMMAND through the shell when today matches SCHEDULE.
-#include <unistd.h>
-
 #include <optional>
 #include <span>
 #include <string_view>
@@ -15,10 +13,10 @@ int main(int argc, char** argv) {
   const std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);
   // Asked about itself, the program neither clears the screen nor prints its notice.
   if (const std::optional<std::string_view> text = quelb::InformationRequested(arguments)) {
-    return quelb::WriteAll(STDOUT_FILENO, *text) == 0 ? 0 : 1;
+    return quelb::WriteAll(quelb::kStandardOutput, *text) == 0 ? 0 : 1;
   }
   quelb::StartProcess();
-  quelb::DescriptorWriter output(STDOUT_FILENO);
+  quelb::DescriptorWriter output(quelb::kStandardOutput);
   quelb::Console console(quelb::DetectConsoleTarget(output, quelb::RunTimeError));
   console.Start();
   quelb::RunSchedule(console, arguments);

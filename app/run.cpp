@@ -6,6 +6,7 @@
 #include "app/dispatch.h"
 #include "app/texts.h"
 #include "host/clock.h"
+#include "host/command_line.h"
 #include "host/error_report.h"
 #include "host/process.h"
 #include "schedule/forms.h"
@@ -69,7 +70,8 @@ void RunSchedule(Console& console, std::span<const char* const> arguments) {
   console.PrintText(texts::kThisIs);
   console.PrintLine(today.todayName);
 
-  const CommandTail tail = ReadCommandTail(arguments);
+  // Read only now, so that a tail too long for memory ends the run after the weekday line.
+  const CommandTail tail = NormaliseTail(ReadRawTail(arguments));
   const ScheduleRequest request = ReadSchedule(console, tail, today);
   const int status =
       DispatchVerdict(console, JudgeRequest(request, tail, today.todayName, today.dayText));

@@ -1,6 +1,7 @@
 // Fuzzes the schedule logic from the command line to the verdict: a calendar date and a set of
-// arguments go through ReadCommandTail, ReckonWeekday, ReadScheduleForm and JudgeRequest, and
-// every result is held against what the rules of the tail, the forms and the verdict demand.
+// arguments, joined with one blank as the program's Linux side joins them, go through
+// NormaliseTail, ReckonWeekday, ReadScheduleForm and JudgeRequest, and every result is held
+// against what the rules of the tail, the forms and the verdict demand.
 // Nothing is printed and nothing is launched.
 //
 // Input: two bytes of year, one of month, one of day (each brought into range), then the
@@ -100,16 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       from = nul + 1;
     }
   }
-  std::vector<const char*> pointers;
   std::string raw;
-  for (const std::string& argument : arguments) {
-    pointers.push_back(argument.c_str());
-    if (pointers.size() > 1) raw += ' ';
-    raw += argument;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) raw += ' ';
+    raw += arguments[i];
   }
 
   // The tail, from the arguments and, NULs included, from the raw bytes.
-  const CommandTail tail = ReadCommandTail(pointers);
+  const CommandTail tail = NormaliseTail(raw);
   CheckTail(tail, raw);
   CheckTail(NormaliseTail(rest), std::string(rest));
   // The number reading on texts longer than a day field: only the sanitizers judge it.

@@ -1,8 +1,8 @@
-// The system date, from the clock through the local time zone.
+// The system date's ten-character text; reading the clock is each system's own
+// (clock_posix.cpp, clock_win32.cpp).
 #include "host/clock.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace quelb {
 namespace {
@@ -15,13 +15,6 @@ void WriteDigits(std::string& text, size_t at, size_t count, int value) {
 }
 
 }  // namespace
-
-std::string ReadSystemDate() {
-  const time_t now = time(nullptr);
-  tm local{};
-  if (localtime_r(&now, &local) == nullptr) return FormatSystemDate(1970, 1, 1);
-  return FormatSystemDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
 
 std::string FormatSystemDate(int year, int month, int day) {
   std::string text = "00-00-0000";

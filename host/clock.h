@@ -6,7 +6,8 @@
 
 namespace quelb {
 
-// Today's local date as ten characters, month-day-year: "03-05-1996". TZ is honoured.
+// Today's local date as ten characters, month-day-year: "03-05-1996". TZ is honoured on Linux;
+// on Windows it is the system's local time.
 std::string ReadSystemDate();
 
 // The ten-character date text of a calendar date; the year is written in four digits, and a

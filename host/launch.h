@@ -1,18 +1,13 @@
-// The command interpreter launch: one command line run through the user's shell as a child
-// process, with the terminal lent to it, and waited for.
+// The command interpreter launch: one command line run through the user's interpreter as a
+// child process, with the console lent to it, and waited for.
 #pragma once
 
-#include <string>
+#include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "host/console.h"
 
 namespace quelb {
-
-// Notes how the program's caller left the signals whose handling the program changes, so that
-// the command gets them as the caller left them. Called first, before anything changes them.
-void NoteCallerSignals();
 
 // The longest command the interpreter takes.
 inline constexpr size_t kLongestCommand = 124;
@@ -20,21 +15,20 @@ inline constexpr size_t kLongestCommand = 124;
 // Runs the command through the interpreter and returns its exit status when it has ended; an
 // empty command starts the interpreter for the user to work in. A command longer than 124
 // bytes, or an interpreter that cannot be started, is a run-time error: 7 for lack of memory,
-// 5 for anything else. The console lends the terminal to the child meanwhile.
+// 5 for anything else.
 int RunThroughInterpreter(Console& console, std::string_view command);
 
-// The exit status a script sees for a child's wait status, as a shell gives it: the child's
-// own, or 128+n when signal n ended it.
-int CommandStatus(int waitStatus);
+// How an interpreter's run ended: the run-time error of a start that failed, 0 when it
+// started; and then the command's exit status.
+struct InterpreterEnd {
+  int startFailure = 0;
+  int status = 0;
+};
 
-// The interpreter: the rest of the first environment entry that begins with exactly
-// "SHELL=", untrimmed; /bin/sh when there is none.
-std::string FindInterpreterPath(const char* const* environment);
-
-// The interpreter's arguments: {path, "-c", command}, or {path} alone for an empty command.
-std::vector<std::string> InterpreterArguments(const std::string& path, std::string_view command);
-
-// The run-time error for a start that failed with `error` (an errno value).
-int StartFailureError(int error);
+// Each system's own start: the interpreter found and started on the command with the console's
+// display lent to it, waited for, and the display taken back. Linux: the shell named by SHELL,
+// given -c and the command (launch_posix.h); Windows: the interpreter named by COMSPEC, given
+// /C and the command (launch_win32.h).
+InterpreterEnd StartInterpreter(Console& console, std::string_view command);
 
 }  // namespace quelb

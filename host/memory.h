@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 namespace quelb {
 
@@ -17,5 +18,11 @@ void* Allocate(std::size_t size);
 // and line.
 [[noreturn]] void OutOfMemory(const char* file = __builtin_FILE(),
                               unsigned line = __builtin_LINE());
+
+// Memory aligned beyond what malloc gives, for the aligned forms of operator new: null when
+// there is none. It is handed back with FreeAligned, never with free, since on Windows it
+// comes from a heap of its own.
+void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept;
+void FreeAligned(void* memory) noexcept;
 
 }  // namespace quelb

@@ -18,6 +18,10 @@ class Writer {
   virtual int Write(std::string_view bytes) = 0;
 };
 
+// The program's standard output, as the descriptor the writers take: on Windows the standard
+// output handle behind it.
+inline constexpr int kStandardOutput = 1;
+
 // A writer on a file descriptor, standard output for the program itself.
 class DescriptorWriter final : public Writer {
  public:
@@ -29,7 +33,10 @@ class DescriptorWriter final : public Writer {
 };
 
 // Hands bytes to the kernel, going on after partial writes and interruptions: 0, or the errno
-// of the write that failed. Async-signal-safe.
+// of the write that failed. Async-signal-safe. On Windows descriptors 0 to 2 are the standard
+// handles, written with WriteFile in binary, and a failure is told by the errno nearest to it:
+// EPIPE for a pipe whose reader has gone, ENOSPC for a full disk, EBADF for a handle that is
+// not there or not open for writing, EIO for anything else.
 int WriteAll(int fd, std::string_view bytes);
 
 }  // namespace quelb

@@ -1,4 +1,4 @@
-// The command tail, rebuilt and normalised.
+// The command tail, normalised.
 #include "schedule/tail.h"
 
 #include <algorithm>
@@ -20,15 +20,6 @@ CommandTail NormaliseTail(std::string_view raw) {
   tail.asTyped = raw.substr(start, end - start);
   tail.text = UpperCaseLetters(tail.asTyped);
   return tail;
-}
-
-CommandTail ReadCommandTail(std::span<const char* const> arguments) {
-  std::string raw;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    if (i > 0) raw += ' ';
-    raw += arguments[i];
-  }
-  return NormaliseTail(raw);
 }
 
 }  // namespace quelb

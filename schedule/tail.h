@@ -1,8 +1,7 @@
-// The command tail: the line typed after the program's name, rebuilt from its arguments and
+// The command tail: the line typed after the program's name, as the system handed it over,
 // brought into the one form every schedule decision reads.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,9 +22,5 @@ std::string UpperCaseLetters(std::string_view text);
 
 // The tail of a raw command line.
 CommandTail NormaliseTail(std::string_view raw);
-
-// The tail rebuilt from the program's arguments (argv[1] onwards), joined with one blank;
-// blanks inside an argument stay. Taken whole, however long.
-CommandTail ReadCommandTail(std::span<const char* const> arguments);
 
 }  // namespace quelb

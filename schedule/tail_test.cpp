@@ -1,4 +1,4 @@
-// The command tail rebuilt from the arguments and normalised.
+// The command tail normalised.
 #include "schedule/tail.h"
 
 #include <gtest/gtest.h>
@@ -10,40 +10,24 @@
 namespace quelb {
 namespace {
 
-CommandTail TailOf(const std::vector<std::string>& arguments) {
-  std::vector<const char*> argv;
-  argv.reserve(arguments.size());
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  return ReadCommandTail(argv);
-}
-
-TEST(ReadCommandTail, ArgumentsJoinedWithOneBlank) {
+TEST(NormaliseTail, LeadingBlanksSkippedAndLettersUpperCased) {
   struct Case {
     const char* name;
-    std::vector<std::string> arguments;
+    std::string raw;
     std::string text;
     std::string asTyped;
   };
   const Case cases[] = {
-      {"words upper-cased", {"mon", "backup"}, "MON BACKUP", "mon backup"},
-      {"three leading blanks",
-       {"   nynnnnn", "copy", "a", "b"},
-       "NYNNNNN COPY A B",
-       "nynnnnn copy a b"},
-      {"empty arguments are blanks too", {"", "", "mon"}, "MON", "mon"},
-      {"a leading tab is kept", {"\tmon"}, "\tMON", "\tmon"},
-      {"inner and trailing blanks stay", {"MON   BACKUP  "}, "MON   BACKUP  ", "MON   BACKUP  "},
-      {"blanks of an argument join the separator",
-       {"MON", "  BACKUP", ""},
-       "MON   BACKUP ",
-       "MON   BACKUP "},
-      {"four blanks", {"    "}, "", ""},
-      {"only empty arguments", {"", "", ""}, "", ""},
-      {"no arguments at all", {}, "", ""},
-      {"monthly form with a path", {"=15", "dir", "c:\\"}, "=15 DIR C:\\", "=15 dir c:\\"},
+      {"words upper-cased", "mon backup", "MON BACKUP", "mon backup"},
+      {"three leading blanks", "   nynnnnn copy a b", "NYNNNNN COPY A B", "nynnnnn copy a b"},
+      {"a leading tab is kept", "\tmon", "\tMON", "\tmon"},
+      {"inner and trailing blanks stay", "MON   BACKUP  ", "MON   BACKUP  ", "MON   BACKUP  "},
+      {"four blanks", "    ", "", ""},
+      {"nothing at all", "", "", ""},
+      {"monthly form with a path", "=15 dir c:\\", "=15 DIR C:\\", "=15 dir c:\\"},
       {"upper-half bytes are not letters",
-       {"Y\x84"
-        "a"},
+       "Y\x84"
+       "a",
        "Y\x84"
        "A",
        "Y\x84"
@@ -51,18 +35,17 @@ TEST(ReadCommandTail, ArgumentsJoinedWithOneBlank) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("case: " + std::string(c.name));
-    const CommandTail tail = TailOf(c.arguments);
+    const CommandTail tail = NormaliseTail(c.raw);
     EXPECT_EQ(tail.text, c.text);
     EXPECT_EQ(tail.asTyped, c.asTyped);
   }
 }
 
-TEST(ReadCommandTail, LongArgumentIsTakenWhole) {
+TEST(NormaliseTail, LongTailIsTakenWhole) {
   std::string command = "mon ";
   for (int i = 0; command.size() < 40000; ++i) command += static_cast<char>('a' + i % 26);
-  const CommandTail tail = TailOf({command, "end"});
-  ASSERT_EQ(tail.asTyped.size(), command.size() + 4);
-  EXPECT_EQ(tail.asTyped, command + " end");
+  const CommandTail tail = NormaliseTail(command);
+  ASSERT_EQ(tail.asTyped, command);
   for (size_t i = 0; i < tail.text.size(); ++i) {
     ASSERT_EQ(tail.text[i], std::toupper(static_cast<unsigned char>(tail.asTyped[i])))
         << "at " << i;

@@ -1,9 +1,9 @@
 // Writes to a file descriptor, whole.
-#include "host/writer.h"
-
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "host/writer.h"
 
 namespace quelb {
 

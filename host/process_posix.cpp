@@ -1,7 +1,5 @@
 // The process's start and its ends: the normal end, the fatal run-time error with its report
 // and key prompt, and the signals that end a run early.
-#include "host/process.h"
-
 #include <unistd.h>
 
 #include <array>
@@ -9,7 +7,8 @@
 #include <cstdlib>
 
 #include "host/error_report.h"
-#include "host/launch.h"
+#include "host/launch_posix.h"
+#include "host/process.h"
 #include "host/terminal.h"
 
 namespace quelb {

@@ -1,7 +1,5 @@
 // The process's ends on a console of the test's own: the exit statuses and what each end
 // writes.
-#include "host/process.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "host/error_report.h"
+#include "host/process.h"
 #include "tests/recording_writer.h"
 
 namespace quelb {

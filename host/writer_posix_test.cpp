@@ -1,6 +1,4 @@
 // Writes handed to the kernel whole, and the errno of each kind of failure handed back.
-#include "host/writer.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +6,8 @@
 #include <cerrno>
 #include <csignal>
 #include <string>
+
+#include "host/writer.h"
 
 namespace quelb {
 namespace {

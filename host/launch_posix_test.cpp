@@ -1,5 +1,5 @@
 // How the interpreter is found and what it is given.
-#include "host/launch.h"
+#include "host/launch_posix.h"
 
 #include <gtest/gtest.h>
 

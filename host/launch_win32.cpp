@@ -1,0 +1,96 @@
+// The interpreter started with CreateProcessW and waited for, the console's Ctrl-C and
+// Ctrl-Break left to it meanwhile.
+#include "host/launch_win32.h"
+
+#include <utility>
+
+#include "host/error_report.h"
+#include "host/launch.h"
+#include "host/wide_text_win32.h"
+
+namespace quelb {
+namespace {
+
+constexpr std::wstring_view kComspecEntry = L"COMSPEC=";
+
+// While the child runs, the keyboard's interrupts are the child's: every process on the
+// console gets them, and this one only waits. A handler routine, unlike
+// SetConsoleCtrlHandler(NULL, TRUE), also covers Ctrl-Break and is not inherited by the child,
+// and taking it away again leaves a caller's own ignoring of Ctrl-C as it was.
+BOOL WINAPI LeaveToChild(DWORD event) {
+  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? TRUE : FALSE;
+}
+
+// How a child ended: the system error of a start that failed (0 when it started), and its
+// exit code.
+struct ChildEnd {
+  DWORD startError = 0;
+  DWORD exitCode = 0;
+};
+
+ChildEnd CreateAndWait(const std::wstring& path, std::wstring line) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child{};
+  // The path is the program to start, exactly: no search, no extension added.
+  if (CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                     &startup, &child) == 0) {
+    return {.startError = GetLastError()};
+  }
+  SetConsoleCtrlHandler(LeaveToChild, TRUE);
+  WaitForSingleObject(child.hProcess, INFINITE);
+  SetConsoleCtrlHandler(LeaveToChild, FALSE);
+  ChildEnd end;
+  GetExitCodeProcess(child.hProcess, &end.exitCode);
+  CloseHandle(child.hThread);
+  CloseHandle(child.hProcess);
+  return end;
+}
+
+}  // namespace
+
+std::optional<std::wstring> FindInterpreterPath(const wchar_t* environment) {
+  for (const wchar_t* entry = environment; entry != nullptr && *entry != L'\0';) {
+    const std::wstring_view text = entry;
+    if (text.starts_with(kComspecEntry)) return std::wstring(text.substr(kComspecEntry.size()));
+    entry += text.size() + 1;
+  }
+  return std::nullopt;
+}
+
+std::wstring DefaultInterpreter() {
+  wchar_t directory[MAX_PATH + 1] = {};
+  const UINT size = GetSystemDirectoryW(directory, MAX_PATH + 1);
+  std::wstring path(directory, size <= MAX_PATH ? size : 0);
+  return path + L"\\cmd.exe";
+}
+
+std::wstring InterpreterCommandLine(std::wstring_view path, std::wstring_view command) {
+  std::wstring line = L"\"";
+  line += path;
+  line += L"\"";
+  if (command.empty()) return line;
+  line += L" /C ";
+  line += command;
+  return line;
+}
+
+int StartFailureError(DWORD error) {
+  return error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY ? kOutOfMemory
+                                                                        : kIllegalFunctionCall;
+}
+
+InterpreterEnd StartInterpreter(Console& console, std::string_view command) {
+  wchar_t* environment = GetEnvironmentStringsW();
+  std::optional<std::wstring> named = FindInterpreterPath(environment);
+  if (environment != nullptr) FreeEnvironmentStringsW(environment);
+  const std::wstring path = named ? *std::move(named) : DefaultInterpreter();
+  const std::wstring line = InterpreterCommandLine(path, Utf16FromUtf8(command));
+  console.Release();
+  const ChildEnd end = CreateAndWait(path, line);
+  console.Reclaim();
+  if (end.startError != 0) return {.startFailure = StartFailureError(end.startError)};
+  return {.status = static_cast<int>(end.exitCode)};
+}
+
+}  // namespace quelb
