@@ -1,0 +1,238 @@
+// quelb.exe under wine with its standard output redirected: for the same command tail on the
+// same faked date it writes the same bytes and ends with the same status as the Linux program,
+// and the interpreter named by COMSPEC (cmd.exe in the system directory when there is none)
+// is handed "<path>" /C and the command exactly as typed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "harness.h"
+
+namespace {
+
+using harness::RedirectedResult;
+using harness::RedirectedRun;
+
+const std::string kWindowsBuild = QUELB_WINDOWS_BUILD;
+const std::string kPrefix = kWindowsBuild + "/wineprefix";
+
+// The standard output of a shell command, its last line end taken off.
+std::string OutputOf(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[256];
+  for (size_t got = 0; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, got);
+  pclose(pipe);
+  if (output.ends_with('\n')) output.pop_back();
+  return output;
+}
+
+const std::string& WineLoader() {
+  static const std::string loader = OutputOf(std::string(QUELB_WINE_SH) + " wine");
+  return loader;
+}
+
+// The prefix made and its server running before the first run, with descriptors of its own,
+// so that no run waits for wine's background processes; it ends a while after the last run.
+class WineServer : public testing::Environment {
+ public:
+  void SetUp() override {
+    const std::string start = std::string(QUELB_WINE_SH) + " start '" + kPrefix + "' 60";
+    ASSERT_EQ(std::system(start.c_str()), 0) << start;
+  }
+};
+const testing::Environment* const kWineServer =
+    testing::AddGlobalTestEnvironment(new WineServer);  // NOLINT: gtest takes it over
+
+// The path by which a Windows program reaches a Linux file: drive Z: is the root.
+std::string DosPath(const std::string& path) {
+  std::string dos = "Z:" + path;
+  for (char& c : dos) {
+    if (c == '/') c = '\\';
+  }
+  return dos;
+}
+
+std::vector<std::string> WineEnvironment() {
+  return {"WINEPREFIX=" + kPrefix, "WINEDEBUG=-all", "NO_FAKE_STAT=1",
+          "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d"};
+}
+
+// What a run is given: the tail typed after the program's name, today, and environment changes
+// for both programs.
+struct Input {
+  std::string tail;
+  std::string date = "2027-02-15";
+  std::vector<std::string> env;
+  bool closeStdout = false;
+};
+
+class Redirected : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = e2e::TemporaryDirectory();
+    ASSERT_FALSE(dir_.empty());
+    // The Linux program's shell writes what it was given and says what the recorder says.
+    e2e::WriteExecutable(dir_ + "/shell", "#!/bin/sh\nprintf '%s' \"$*\" > '" + dir_ +
+                                              "/linux.rec'\nprintf 'recorded\\r\\n'\n"
+                                              "exit \"${QUELB_RECORD_STATUS:-0}\"\n");
+  }
+  void TearDown() override { e2e::RemoveDirectory(dir_); }
+
+  // quelb.exe started with exactly "quelb.exe <tail>" as its command line.
+  RedirectedResult RunWindows(const Input& input) const {
+    RedirectedRun run = Common(input);
+    run.binary = WineLoader();
+    run.args = {kWindowsBuild + "/raw_launch.exe", QUELB_WINDOWS_BINARY};
+    run.env.push_back("QUELB_COMMAND_LINE=quelb.exe " + input.tail);
+    return harness::RunRedirected(run);
+  }
+
+  // The Linux program with the same tail, as one argument.
+  RedirectedResult RunLinux(const Input& input) const {
+    RedirectedRun run = Common(input);
+    run.binary = QUELB_LINUX_BINARY;
+    if (!input.tail.empty()) run.args = {input.tail};
+    return harness::RunRedirected(run);
+  }
+
+  RedirectedRun Common(const Input& input) const {
+    RedirectedRun run;
+    run.date = input.date;
+    run.workdir = dir_;
+    run.closeStdout = input.closeStdout;
+    run.env = WineEnvironment();
+    run.env.insert(run.env.end(), {"COMSPEC=" + Recorder(), "QUELB_RECORD=" + WindowsRecord(),
+                                   "SHELL=" + dir_ + "/shell"});
+    run.env.insert(run.env.end(), input.env.begin(), input.env.end());
+    return run;
+  }
+
+  static std::string Recorder() { return DosPath(kWindowsBuild + "/recorder.exe"); }
+  std::string WindowsRecord() const { return DosPath(dir_ + "/windows.rec"); }
+
+  // Runs both programs and holds the Windows one to the Linux one's bytes and status.
+  void ExpectTwins(const Input& input, const std::string& name) {
+    SCOPED_TRACE(name + ": tail '" + input.tail + "' on " + input.date);
+    e2e::RemoveFile(dir_ + "/linux.rec");
+    e2e::RemoveFile(dir_ + "/windows.rec");
+    const RedirectedResult linux = RunLinux(input);
+    const RedirectedResult windows = RunWindows(input);
+    ASSERT_FALSE(windows.timedOut);
+    EXPECT_EQ(windows.bytes, linux.bytes);
+    EXPECT_EQ(windows.exitCode, linux.exitCode);
+    EXPECT_EQ(windows.errBytes, "");
+    // What the interpreter was handed: Linux's shell gets -c and the command, or nothing.
+    const std::string linuxRecord = e2e::ReadFile(dir_ + "/linux.rec");
+    const std::string windowsRecord = e2e::ReadFile(dir_ + "/windows.rec");
+    if (linuxRecord.starts_with("-c ")) {
+      EXPECT_EQ(windowsRecord, "\"" + Recorder() + "\" /C " + linuxRecord.substr(3));
+    } else if (std::filesystem::exists(dir_ + "/linux.rec")) {
+      EXPECT_EQ(windowsRecord, "\"" + Recorder() + "\"") << "the interpreter alone";
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(dir_ + "/windows.rec")) << "nothing launched";
+    }
+  }
+
+  std::string dir_;
+};
+
+TEST_F(Redirected, EveryVerdictAsOnLinux) {
+  struct Case {
+    const char* name;
+    Input input;
+  };
+  const std::string longest(124 - 5, 'x');
+  const Case cases[] = {
+      {"a day word on its day", {"MON backup"}},
+      {"a day word on another day", {"TUE backup"}},
+      {"small letters", {"mon Backup.BAT"}},
+      {"leading blanks", {"    MON x"}},
+      {"a day code", {"2 x"}},
+      {"a day code of another day", {"7 x"}},
+      {"a mask with today's Y", {"NYNNNNN x"}},
+      {"a mask without it", {"YNYYYYY x"}},
+      {"a short mask", {"YNN x"}},
+      {"a month day on its day", {"=15 x"}},
+      {"a month day on another day", {"=16 x"}},
+      {"a month day that is no number", {"=XX x"}},
+      {"the 29th of February", {"=29 x", "2000-02-29"}},
+      {"a Friday", {"FRI x", "2031-07-04"}},
+      {"nothing at all", {""}},
+      {"a schedule without a command", {"MON"}},
+      {"the command's exit status", {"MON x", "2027-02-15", {"QUELB_RECORD_STATUS=42"}}},
+      {"the longest command", {"MON " + longest + "12345"}},
+      {"a command one byte too long", {"MON " + longest + "123456"}},
+      {"UTF-8 text", {"MON \u00e9t\u00e9 \u263a \u4e2d\u6587"}},
+      {"the interpreter's own characters",
+       {"MON echo \"a  b\" 'c' 100% %PATH% ^& x|y <i >o \\\" \t end  "}},
+      {"a closed standard output", {"TUE x", "2027-02-15", {}, true}},
+  };
+  for (const Case& c : cases) ExpectTwins(c.input, c.name);
+}
+
+TEST_F(Redirected, UnstartableInterpretersAreIllegalFunctionCalls) {
+  e2e::WriteFile(dir_ + "/not-a-program.exe", "MZ?");
+  struct Case {
+    const char* name;
+    std::string comspec;
+  };
+  const Case cases[] = {
+      {"a missing file", DosPath(dir_ + "/no-such.exe")},
+      {"a directory", DosPath(dir_)},
+      {"not a program", DosPath(dir_ + "/not-a-program.exe")},
+      {"an empty value", ""},
+  };
+  for (const Case& c : cases) {
+    const RedirectedResult windows =
+        RunWindows({"MON touch ran", "2027-02-15", {"COMSPEC=" + c.comspec}});
+    const RedirectedResult linux =
+        RunLinux({"MON touch ran", "2027-02-15", {"SHELL=/nonexistent"}});
+    EXPECT_EQ(windows.exitCode, 5) << c.name;
+    EXPECT_EQ(windows.bytes, linux.bytes) << c.name;
+  }
+}
+
+TEST_F(Redirected, TheInterpreterPathIsTakenUntrimmed) {
+  // Windows' own name rules drop a file name's trailing blanks, so the interpreter starts; its
+  // command line shows the path as the entry has it.
+  const RedirectedResult result =
+      RunWindows({"MON touch ran", "2027-02-15", {"COMSPEC=" + Recorder() + " "}});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(e2e::ReadFile(dir_ + "/windows.rec"), "\"" + Recorder() + " \" /C touch ran");
+}
+
+TEST_F(Redirected, WithoutComspecTheSystemDirectorysCmd) {
+  const RedirectedResult result = RunWindows({"MON echo hi& exit 7", "2027-02-15", {"COMSPEC"}});
+  EXPECT_EQ(result.exitCode, 7);
+  EXPECT_EQ(result.bytes, e2e::kMondayStart + "EXECUTING EVENT echo hi& exit 7\r\nhi\r\n\r\n" +
+                              e2e::NoticeBytes());
+}
+
+TEST_F(Redirected, TheCommandLineWineBuildsFromArgumentsGivesTheSameTail) {
+  // The usual way from Linux: wine joins its arguments with one blank.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"MON", "x"},
+                                               {"tue", "backup", "now"},
+                                               {"--version"},
+                                               {"--help"},
+                                               {"--help", "x"}}) {
+    RedirectedRun run = Common({});
+    run.binary = WineLoader();
+    run.args = {QUELB_WINDOWS_BINARY};
+    run.args.insert(run.args.end(), args.begin(), args.end());
+    const RedirectedResult windows = harness::RunRedirected(run);
+    run.binary = QUELB_LINUX_BINARY;
+    run.args = args;
+    const RedirectedResult linux = harness::RunRedirected(run);
+    EXPECT_EQ(windows.bytes, linux.bytes) << args[0];
+    EXPECT_EQ(windows.exitCode, linux.exitCode) << args[0];
+  }
+}
+
+}  // namespace
