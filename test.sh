@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 
 packages=(cmake make g++ libtinfo6 ncurses-base libgtest-dev libgmock-dev libvterm-dev faketime tzdata
   clang-format clang-tidy dpkg-dev groff-base clang libclang-rt-14-dev
-  lintian mandoc man-db bash-completion zsh fish)
+  lintian mandoc man-db bash-completion zsh fish
+  g++-mingw-w64-x86-64-posix wine64 googletest libfaketime)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -56,4 +57,19 @@ run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUELB_SANITIZE=ON -DQUELB_WE
 
 echo "== fuzzing"
 bash fuzz/run.sh 60
+echo "== Windows: the cross build (MinGW-w64) and its unit tests under wine"
+# Whatever happens, no wine server of the cross build's prefix is left running.
+trap 'bash tests/windows/wine.sh stop build-windows/wineprefix' EXIT
+run_suite build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELB_WERROR=ON
+(cd build-windows && cpack -G ZIP >/dev/null)
+listing=$(cmake -E tar tf build-windows/quelb-*-win64.zip)
+for file in quelb.exe README.md quelb.txt; do
+  grep -qx "$file" <<<"$listing" || { echo "the zip package lacks $file" >&2; exit 1; }
+done
+
+echo "== Windows: quelb.exe under wine against the Linux program, end to end"
+cmake -S . -B build -DQUELB_WINDOWS_BINARY="$(pwd)/build-windows/quelb.exe" >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" -L windows
 echo "== all tests passed"

@@ -5,6 +5,12 @@
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/man/quelb.1.in ${CMAKE_CURRENT_BINARY_DIR}/man/quelb.1
                @ONLY)
 
+# The Windows build packs a zip of its own.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/package_windows.cmake)
+  return()
+endif()
+
 install(TARGETS quelb RUNTIME DESTINATION bin)
 # A stripped install (`cmake --install --strip`, and the package through CPACK_STRIP_FILES)
 # also drops the compilers' version notes in .comment, which strip keeps.
