@@ -1,11 +1,13 @@
 // The ending of a failed allocation on Windows. The report is written from a buffer on the
-// stack and the key prompt's wait allocates nothing, so the ending needs no memory.
+// stack, the console is put back from what it already keeps, and the key prompt's wait
+// allocates nothing, so the ending needs no memory.
 #include <malloc.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
 
+#include "host/console_win32.h"
 #include "host/error_report.h"
 #include "host/key_wait_win32.h"
 #include "host/memory.h"
@@ -37,6 +39,7 @@ void OutOfMemory(const char* file, unsigned line) {
     AwaitConsoleKey(StandardConsoleInput(), kKeyPauseMilliseconds);
     WriteAll(kStandardOutput, "\r\n");
   }
+  RestoreConsole();
   // exit() would run the destructors of static objects, and they may free or allocate.
   ExitProcess(kOutOfMemory);
 }
