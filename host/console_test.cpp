@@ -1,13 +1,17 @@
 // The console's rules, each on a target of the test's own: the exact bytes of the redirected
-// stream and of a drawn terminal, the one write per piece, the caches that keep a terminal
-// from being told anything twice, and which failed writes end the run.
+// stream, the one write per piece, which failed writes end the run, and what a drawn display
+// is told, in which order, when the console takes it back after a child or a stop.
 #include "host/console.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <clocale>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/error_report.h"
 #include "host/process.h"
@@ -25,15 +29,62 @@ ConsoleTarget StreamTarget(Writer& writer) {
   return {.writer = &writer, .route = Route::kStream, .raise = FailOnRunTimeError};
 }
 
-// A drawn terminal of the standard sequences: eight colours, a scroll region, 80 x 5.
-ConsoleTarget DrawnTarget(Writer& writer, Geometry geometry = {80, 5}) {
-  return {.writer = &writer,
-          .route = Route::kDrawnTerminal,
-          .terminal = StandardSequences(),
-          .geometry = geometry,
-          .characterSet = CharacterSet::kUtf8,
-          .raise = FailOnRunTimeError};
-}
+// A display that writes down what it is told, one word an operation, and answers as the test
+// says: its size when it is measured again, where a child left the cursor, whether a stop
+// came.
+class FakeDisplay final : public Display {
+ public:
+  [[nodiscard]] Geometry Size() const override { return size; }
+  Geometry Remeasure() override {
+    size = measured;
+    calls.push_back("measure");
+    return size;
+  }
+  void Start() override { calls.push_back("start"); }
+  void Draw(std::span<const DisplayStep> steps, const Ink& ink) override {
+    for (const DisplayStep& step : steps) drawn.push_back(step);
+    lastInk = ink;
+    calls.push_back("draw");
+  }
+  void Flush() override { calls.push_back("flush"); }
+  void Lend(Position position) override {
+    calls.push_back("lend " + std::to_string(position.line) + "," +
+                    std::to_string(position.column));
+  }
+  void TakeBack() override { calls.push_back("take back"); }
+  std::optional<Position> ReadCursor() override { return childCursor; }
+  void Forget(std::optional<Position> cursor) override {
+    calls.push_back(cursor ? "forget, cursor at " + std::to_string(cursor->line) + "," +
+                                 std::to_string(cursor->column)
+                           : "forget");
+  }
+  void SetUpAgain(int colour) override { calls.push_back("set up " + std::to_string(colour)); }
+  bool TakeContinued() override { return std::exchange(continued, false); }
+
+  Geometry size = {80, 5};
+  Geometry measured = {80, 5};
+  std::optional<Position> childCursor;
+  bool continued = false;
+  std::vector<std::string> calls;
+  std::vector<DisplayStep> drawn;
+  Ink lastInk;
+};
+
+// A console drawn on a fake display, 80 x 5 at the start; `fake` lets the test reach it.
+struct DrawnOnFake {
+  DrawnOnFake() : console(Target(fake)) {}
+  static ConsoleTarget Target(FakeDisplay*& fake) {
+    auto display = std::make_unique<FakeDisplay>();
+    fake = display.get();
+    return {.writer = nullptr,
+            .route = Route::kDrawn,
+            .display = std::move(display),
+            .characterSet = CharacterSet::kUtf8,
+            .raise = FailOnRunTimeError};
+  }
+  FakeDisplay* fake = nullptr;
+  Console console;
+};
 
 TEST(StreamConsole, EachOperationWritesItsBytes) {
   struct Case {
@@ -136,120 +187,86 @@ TEST(PlainTerminal, ControlBytesShowTheirStandIns) {
   ConsoleTarget target = StreamTarget(writer);
   target.route = Route::kPlainTerminal;
   target.characterSet = CharacterSet::kSingleByte;
-  Console console(target);
+  Console console(std::move(target));
   console.PrintLine("a\x1b[31mb\tc\a");
   EXPECT_EQ(writer.Take(), "a?[31mb\tc\a\r\n");
 }
 
-TEST(DrawnConsole, StartSetsTheRegionAndHidesTheCursor) {
-  RecordingWriter writer;
-  Console console(DrawnTarget(writer));
-  console.Start();
-  EXPECT_EQ(writer.Take(), "\0337\033[1;4r\0338\033[?25l");
+TEST(DrawnConsole, EachOperationIsDrawnAndFlushedOnce) {
+  DrawnOnFake drawn;
+  drawn.console.Start();
+  drawn.console.ClearScreen();
+  drawn.console.SetForeground(14);
+  drawn.console.PrintText("ab");
+  drawn.console.Release();
+  const std::vector<std::string> calls = {"start", "flush", "draw",     "flush",
+                                          "draw",  "flush", "lend 1,3", "flush"};
+  EXPECT_EQ(drawn.fake->calls, calls);
+  EXPECT_EQ(drawn.fake->lastInk.colour, 14);
+  EXPECT_EQ(drawn.fake->lastInk.standIns, StandIns::kNone) << "no stand-in was drawn";
 }
 
-TEST(DrawnConsole, AttributesAreSentOnlyWhenTheyChange) {
-  RecordingWriter writer;
-  Console console(DrawnTarget(writer));
-  console.ClearScreen();
-  EXPECT_EQ(writer.Take(), "\033[m\033[40m\033[37m\033[H\033[2J") << "light grey on black";
-  console.SetForeground(15);
-  console.PrintText("a");
-  EXPECT_EQ(writer.Take(), "\033[1ma") << "white is bold light grey on eight colours";
-  console.PrintText("b");
-  EXPECT_EQ(writer.Take(), "b");
-  console.SetForeground(2);
-  console.PrintText("c");
-  EXPECT_EQ(writer.Take(), "\033[m\033[40m\033[32mc") << "bold is switched off by a reset";
-  console.SetForeground(18);
-  console.PrintText("d");
-  EXPECT_EQ(writer.Take(), "\033[5md") << "the same colour blinking";
+TEST(DrawnConsole, StandInsFollowTheCharacterSet) {
+  DrawnOnFake drawn;
+  drawn.console.PrintText("\x01");
+  EXPECT_EQ(drawn.fake->lastInk.standIns, StandIns::kCp437);
 }
 
-TEST(DrawnConsole, NoColourSendsNoAttributeAtAll) {
-  RecordingWriter writer;
-  ConsoleTarget target = DrawnTarget(writer);
-  target.colours = Colours::kNone;
-  Console console(target);
-  console.ClearScreen();
-  console.SetForeground(31);
-  console.PrintLine("a");
-  EXPECT_EQ(writer.Take(), "\033[H\033[2Ja\r\n");
+TEST(DrawnConsole, TakenBackAfterAChildItGoesOnWhereTheChildLeftTheCursor) {
+  struct Case {
+    const char* name;
+    std::optional<Position> childCursor;
+    Geometry measured;
+    Position position;  // the print position afterwards
+    std::string forget;
+    bool lineEnd;  // a scrolling line end is drawn, so that the bottom line stays free
+  };
+  const Case cases[] = {
+      {"in the text area", Position{2, 7}, {80, 5}, {2, 7}, "forget, cursor at 2,7", false},
+      {"on the bottom line", Position{5, 3}, {80, 5}, {4, 1}, "forget, cursor at 5,3", true},
+      {"outside a display that shrank",
+       Position{30, 99},
+       {40, 3},
+       {2, 1},
+       "forget, cursor at 3,40",
+       true},
+      {"not told: the text area's last line", std::nullopt, {80, 7}, {6, 1}, "forget", false},
+  };
+  for (const Case& c : cases) {
+    DrawnOnFake drawn;
+    drawn.fake->childCursor = c.childCursor;
+    drawn.fake->measured = c.measured;
+    drawn.console.Reclaim();
+    std::vector<std::string> calls = {"take back", "measure", c.forget, "set up 7"};
+    if (c.lineEnd) calls.emplace_back("draw");
+    calls.emplace_back("flush");
+    EXPECT_EQ(drawn.fake->calls, calls) << c.name;
+    EXPECT_EQ(drawn.console.Display().position.line, c.position.line) << c.name;
+    EXPECT_EQ(drawn.console.Display().position.column, c.position.column) << c.name;
+    if (c.lineEnd) {
+      ASSERT_EQ(drawn.fake->drawn.size(), 1U) << c.name;
+      EXPECT_TRUE(drawn.fake->drawn[0].scrolls) << c.name;
+    }
+  }
 }
 
-TEST(DrawnConsole, TheCursorMovesByLineEndsWhereItCan) {
-  RecordingWriter writer;
-  Console console(DrawnTarget(writer));
-  console.ClearScreen();
-  writer.Take();
-  console.PrintLine("ab");
-  console.PrintText("cd");
-  EXPECT_EQ(writer.Take(), "ab\r\ncd");
-  console.PrintText(std::string(79, 'e'));  // does not fit: a new line first
-  EXPECT_EQ(writer.Take(), "\r\n" + std::string(79, 'e'));
-}
-
-TEST(DrawnConsole, ALineEndOnTheLastTextLineScrollsTheRegion) {
-  RecordingWriter writer;
-  Console console(DrawnTarget(writer));
-  console.Start();
-  console.ClearScreen();
-  for (int i = 0; i < 3; ++i) console.PrintLine("x");
-  writer.Take();
-  console.PrintLine("last");  // on line 4, the last of the text area
-  EXPECT_EQ(writer.Take(), "last\r\n");
-  EXPECT_EQ(console.Display().position.line, 4);
-  console.PrintLine("more");
-  EXPECT_EQ(writer.Take(), "more\r\n") << "the cursor stays on line 4: no address is needed";
-}
-
-TEST(DrawnConsole, WithoutAScrollRegionLinesAreDeletedAndInserted) {
-  RecordingWriter writer;
-  ConsoleTarget target = DrawnTarget(writer);
-  target.terminal.scrollRegion.clear();
-  Console console(target);
-  console.Start();
-  console.ClearScreen();
-  for (int i = 0; i < 3; ++i) console.PrintLine("x");
-  writer.Take();
-  console.PrintLine("last");
-  EXPECT_EQ(writer.Take(), "last\033[1;1H\033[M\033[4;1H\033[L");
-}
-
-TEST(DrawnConsole, ReleaseShowsTheCursorAtThePrintPositionAndForgets) {
-  RecordingWriter writer;
-  Console console(DrawnTarget(writer));
-  console.Start();
-  console.ClearScreen();
-  console.PrintText("ab");
-  writer.Take();
-  console.Release();
-  EXPECT_EQ(writer.Take(), "\0337\033[1;5r\0338\033[?25h\033[m");
-  console.PrintText("c");
-  EXPECT_EQ(writer.Take(), "\033[1;3H\033[m\033[40m\033[37mc")
-      << "after a release, nothing the terminal was told is taken for granted";
-}
-
-TEST(DrawnConsole, AReportsLineEndsAreTheDisplays) {
-  RecordingWriter writer;
-  Console console(DrawnTarget(writer));
-  console.Start();
-  console.ClearScreen();
-  for (int i = 0; i < 4; ++i) console.PrintLine("x");
-  writer.Take();
-  console.WriteReport("\r\nType mismatch\r\n");
-  EXPECT_EQ(writer.Take(), "\r\nType mismatch\r\n");
-  EXPECT_EQ(console.Display().position.line, 4) << "a report never reaches the bottom line";
-}
-
-TEST(DrawnConsole, AWideGlyphThatWouldStartInTheLastColumnWraps) {
-  ASSERT_NE(setlocale(LC_CTYPE, "C.UTF-8"), nullptr);  // for the width of the glyph
-  RecordingWriter writer;
-  Console console(DrawnTarget(writer, {4, 5}));
-  console.ClearScreen();
-  writer.Take();
-  console.PrintText("abc\xe6\x97\xa5");
-  EXPECT_EQ(writer.Take(), "abc\r\n\xe6\x97\xa5");
+TEST(DrawnConsole, AfterAStopItGoesOnWhereItStoppedWithinTheNewSize) {
+  DrawnOnFake drawn;
+  drawn.console.ClearScreen();
+  for (int i = 0; i < 3; ++i) drawn.console.PrintLine("x");
+  drawn.console.PrintText(std::string(70, 'y'));  // at line 4, column 71
+  drawn.fake->calls.clear();
+  drawn.fake->continued = true;
+  drawn.fake->measured = {60, 4};
+  drawn.console.SetForeground(2);
+  drawn.console.Resume();
+  const std::vector<std::string> calls = {"measure", "forget", "set up 2", "flush"};
+  EXPECT_EQ(drawn.fake->calls, calls);
+  EXPECT_EQ(drawn.console.Display().position.line, 3);
+  EXPECT_EQ(drawn.console.Display().position.column, 61);
+  drawn.fake->calls.clear();
+  drawn.console.Resume();
+  EXPECT_TRUE(drawn.fake->calls.empty()) << "one stop is taken back once";
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "host/console.h"
 #include "host/error_report.h"
 #include "host/terminal.h"
+#include "host/terminal_display.h"
 #include "tests/recording_writer.h"
 
 namespace quelb {
@@ -31,10 +33,9 @@ void FailOnRunTimeError(Console& /*console*/, int number, SourceSite where) {
 ConsoleTarget ResizableTarget(Writer& writer, Colours colours = Colours::kSent) {
   measured = {80, 5};
   return {.writer = &writer,
-          .route = Route::kDrawnTerminal,
-          .terminal = StandardSequences(),
-          .geometry = {80, 5},
-          .measure = Measured,
+          .route = Route::kDrawn,
+          .display = std::make_unique<TerminalDisplay>(
+              writer, DrawnTerminal{StandardSequences(), {80, 5}, Measured}, colours),
           .colours = colours,
           .characterSet = CharacterSet::kUtf8,
           .raise = FailOnRunTimeError};

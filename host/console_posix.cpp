@@ -1,0 +1,60 @@
+// The console's target on Linux: a terminal on standard output is drawn through its terminfo
+// sequences, or written like a stream when it cannot place its cursor; anything else is the
+// redirected stream. The locale says whether text is UTF-8.
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "host/capabilities.h"
+#include "host/console.h"
+#include "host/terminal.h"
+#include "host/terminal_display.h"
+
+namespace quelb {
+namespace {
+
+// The size of a terminal that tells none.
+constexpr Geometry kUntoldGeometry = {80, 24};
+
+Geometry DrawnGeometry(const TerminalSequences& terminal) {
+  const TerminalSize size = ReadTerminalSize(STDOUT_FILENO);
+  const int width = size.width > 0       ? size.width
+                    : terminal.width > 0 ? terminal.width
+                                         : kUntoldGeometry.width;
+  const int height = size.height > 0       ? size.height
+                     : terminal.height > 0 ? terminal.height
+                                           : kUntoldGeometry.height;
+  return {std::max(width, 1), std::max(height, 2)};
+}
+
+}  // namespace
+
+bool LocaleIsUtf8() {
+  setlocale(LC_CTYPE, "");
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+ConsoleTarget DetectConsoleTarget(Writer& writer, RunTimeErrorHandler raise) {
+  ConsoleTarget target{.writer = &writer, .raise = raise};
+  target.inputIsConsole = isatty(STDIN_FILENO) == 1;
+  const char* noColour = getenv("NO_COLOR");
+  if (noColour != nullptr && *noColour != '\0') target.colours = Colours::kNone;
+  if (isatty(STDOUT_FILENO) != 1) return target;
+  TerminalSequences terminal = LookUpTerminal();
+  if (!Addressable(terminal)) {
+    target.route = Route::kPlainTerminal;
+    return target;
+  }
+  target.route = Route::kDrawn;
+  const Geometry geometry = DrawnGeometry(terminal);
+  target.display = std::make_unique<TerminalDisplay>(
+      writer, DrawnTerminal{std::move(terminal), geometry, DrawnGeometry}, target.colours);
+  return target;
+}
+
+}  // namespace quelb
