@@ -1,0 +1,13 @@
+// The Windows console put back from outside the run's own flow: a console control handler
+// (Ctrl-C, Ctrl-Break, the window closed, logoff, shutdown) runs on a thread of its own while
+// the program may be drawing.
+#pragma once
+
+namespace quelb {
+
+// Gives the cursor back in the shape it had at start-up and makes the attribute for later
+// output the one the run started with. Safe from the control handler's thread, at any moment,
+// and more than once; nothing before the console has started.
+void RestoreConsole();
+
+}  // namespace quelb
