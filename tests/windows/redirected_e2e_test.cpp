@@ -86,7 +86,7 @@ class Redirected : public testing::Test {
   void TearDown() override { e2e::RemoveDirectory(dir_); }
 
   // quelb.exe started with exactly "quelb.exe <tail>" as its command line.
-  RedirectedResult RunWindows(const Input& input) const {
+  [[nodiscard]] RedirectedResult RunWindows(const Input& input) const {
     RedirectedRun run = Common(input);
     run.binary = WineLoader();
     run.args = {kWindowsBuild + "/raw_launch.exe", QUELB_WINDOWS_BINARY};
@@ -95,14 +95,14 @@ class Redirected : public testing::Test {
   }
 
   // The Linux program with the same tail, as one argument.
-  RedirectedResult RunLinux(const Input& input) const {
+  [[nodiscard]] RedirectedResult RunLinux(const Input& input) const {
     RedirectedRun run = Common(input);
     run.binary = QUELB_LINUX_BINARY;
     if (!input.tail.empty()) run.args = {input.tail};
     return harness::RunRedirected(run);
   }
 
-  RedirectedRun Common(const Input& input) const {
+  [[nodiscard]] RedirectedRun Common(const Input& input) const {
     RedirectedRun run;
     run.date = input.date;
     run.workdir = dir_;
@@ -115,7 +115,7 @@ class Redirected : public testing::Test {
   }
 
   static std::string Recorder() { return DosPath(kWindowsBuild + "/recorder.exe"); }
-  std::string WindowsRecord() const { return DosPath(dir_ + "/windows.rec"); }
+  [[nodiscard]] std::string WindowsRecord() const { return DosPath(dir_ + "/windows.rec"); }
 
   // Runs both programs and holds the Windows one to the Linux one's bytes and status.
   void ExpectTwins(const Input& input, const std::string& name) {
