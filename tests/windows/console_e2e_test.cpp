@@ -1,0 +1,159 @@
+// quelb.exe under wine on wine's console, inside the pseudo-terminal harness: for the same
+// command tail on the same faked date and a terminal of the same size, the screen it leaves
+// is the Linux program's, text and colours, cursor included; the text area scrolls alone
+// under a bottom line a child left text on; a run-time error waits for its key.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace {
+
+using harness::TerminalResult;
+using harness::TerminalRun;
+
+const std::string kWindowsBuild = QUELB_WINDOWS_BUILD;
+const std::string kPrefix = kWindowsBuild + "/wineprefix";
+
+std::string WineLoader() {
+  std::string loader;
+  FILE* pipe = popen((std::string(QUELB_WINE_SH) + " wine").c_str(), "r");
+  if (pipe == nullptr) return loader;
+  char buffer[256];
+  for (size_t got = 0; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    loader.append(buffer, got);
+  }
+  pclose(pipe);
+  if (!loader.empty() && loader.back() == '\n') loader.pop_back();
+  return loader;
+}
+
+// The prefix made and its server running before the first run, so that no run's terminal
+// stays open for wine's background processes.
+class WineServer : public testing::Environment {
+ public:
+  void SetUp() override {
+    const std::string start = std::string(QUELB_WINE_SH) + " start '" + kPrefix + "' 60";
+    ASSERT_EQ(std::system(start.c_str()), 0) << start;
+  }
+};
+const testing::Environment* const kWineServer =
+    testing::AddGlobalTestEnvironment(new WineServer);  // NOLINT: gtest takes it over
+
+// What both programs get: the tail typed after the program's name, the terminal's size and
+// the keys typed while it runs.
+struct Input {
+  std::string tail;
+  int rows = 25;
+  int cols = 80;
+  std::vector<harness::Action> actions;
+};
+
+TerminalRun Common(const Input& input) {
+  TerminalRun run;
+  run.rows = input.rows;
+  run.cols = input.cols;
+  run.actions = input.actions;
+  return run;
+}
+
+// quelb.exe started with exactly "quelb.exe <tail>" as its command line; its interpreter is
+// wine's cmd.exe.
+TerminalResult RunWindows(const Input& input) {
+  TerminalRun run = Common(input);
+  static const std::string loader = WineLoader();
+  run.binary = loader;
+  run.args = {kWindowsBuild + "/raw_launch.exe", QUELB_WINDOWS_BINARY};
+  run.env = {"WINEPREFIX=" + kPrefix, "WINEDEBUG=-all", "NO_FAKE_STAT=1",
+             "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d",
+             "QUELB_COMMAND_LINE=quelb.exe " + input.tail};
+  return harness::RunOnTerminal(run);
+}
+
+TerminalResult RunLinux(const Input& input) {
+  TerminalRun run = Common(input);
+  run.binary = QUELB_LINUX_BINARY;
+  if (!input.tail.empty()) run.args = {input.tail};
+  return harness::RunOnTerminal(run);
+}
+
+// Wine gives the console's default colours (light grey on black) as the terminal's own.
+int Foreground(const harness::Cell& cell) { return cell.fg == -1 ? 7 : cell.fg; }
+int Background(const harness::Cell& cell) { return cell.bg == -1 ? 0 : cell.bg; }
+
+// The Windows screen against the Linux one: every line's text, the colours of every glyph,
+// where the cursor was left and that it is shown.
+void ExpectSameScreen(const TerminalResult& windows, const TerminalResult& linux, int rows,
+                      int cols) {
+  ASSERT_FALSE(windows.timedOut);
+  EXPECT_EQ(windows.Text(), linux.Text());
+  for (int row = 1; row <= rows; ++row) {
+    for (int col = 1; col <= cols; ++col) {
+      const harness::Cell& cell = windows.At(row, col);
+      if (cell.text == " " || cell.text.empty()) continue;
+      EXPECT_EQ(Foreground(cell), Foreground(linux.At(row, col))) << row << "," << col;
+      EXPECT_EQ(Background(cell), 0) << row << "," << col;
+      EXPECT_FALSE(cell.reverse) << row << "," << col;
+    }
+  }
+  EXPECT_EQ(windows.cursorRow, linux.cursorRow);
+  EXPECT_EQ(windows.cursorCol, linux.cursorCol);
+  EXPECT_TRUE(windows.cursorVisible);
+  EXPECT_EQ(windows.exitCode, linux.exitCode);
+}
+
+TEST(WindowsConsole, TheBannerAndTheNoticeInTheirColours) {
+  const Input input = {"TUE backup"};
+  const TerminalResult windows = RunWindows(input);
+  ExpectSameScreen(windows, RunLinux(input), input.rows, input.cols);
+  EXPECT_EQ(windows.Line(1), "Quelb version 1.4");
+  EXPECT_EQ(windows.At(1, 1).fg, 15) << "white";
+  EXPECT_EQ(windows.At(3, 1).fg, 2) << "green";
+  EXPECT_EQ(windows.At(6, 1).fg, 1) << "red, the first line of the notice";
+}
+
+TEST(WindowsConsole, TextWrapsAndScrollsAsOnLinuxOnAConsoleOfAnySize) {
+  struct Case {
+    const char* name;
+    Input input;
+  };
+  const Case cases[] = {
+      {"a refusal longer than the line", {"TUE " + std::string(70, 'c'), 25, 40}},
+      {"a narrow console", {"TUE echo a long command that wraps", 12, 20}},
+      {"a short console: the notice scrolls the text area", {"TUE x", 6, 80}},
+      {"a text area of one line", {"TUE x", 2, 80}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectSameScreen(RunWindows(c.input), RunLinux(c.input), c.input.rows, c.input.cols);
+  }
+}
+
+TEST(WindowsConsole, AChildsTextOnTheBottomLineStaysWhileTheTextAreaScrolls) {
+  // The command leaves its cursor behind "BOTTOM" on the bottom line; the console takes the
+  // display back there, and the notice scrolls the lines above it.
+  const TerminalResult windows =
+      RunWindows({"MON for /L %i in (1,1,12) do @echo line%i& <nul set /p=BOTTOM", 10, 80, {}});
+  ASSERT_FALSE(windows.timedOut);
+  EXPECT_EQ(windows.exitCode, 0);
+  EXPECT_EQ(windows.Line(10), "BOTTOM");
+  EXPECT_EQ(windows.Line(8), "   Line 2: 555-0144 at 28800 baud");
+  EXPECT_EQ(windows.Line(9), "");
+  EXPECT_EQ(windows.cursorRow, 9);
+  EXPECT_EQ(windows.cursorCol, 1);
+}
+
+TEST(WindowsConsole, ARunTimeErrorWaitsForAKey) {
+  const Input input = {
+      "YNN", 25, 80, {{.waitFor = "Hit any key to return to system", .delayMs = 300, .keys = "q"}}};
+  const TerminalResult windows = RunWindows(input);
+  EXPECT_EQ(windows.actionsDone, 1) << "the program waited for the key";
+  ExpectSameScreen(windows, RunLinux(input), input.rows, input.cols);
+  EXPECT_EQ(windows.exitCode, 5);
+}
+
+}  // namespace
