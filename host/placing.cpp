@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <cwchar>
+
+#include "host/cell_width.h"
 
 namespace quelb {
 namespace {
@@ -227,7 +228,7 @@ Glyph GlyphAt(std::string_view text, size_t at, Encoding encoding) {
   const bool utf8 = encoding == Encoding::kUtf8 && byte >= 0x80;
   const size_t length = utf8 ? DecodeUtf8(text, at, character) : 0;
   if (length > 0) {
-    const int cells = wcwidth(static_cast<wchar_t>(character));
+    const int cells = CellWidth(character);
     if (cells == 1 || cells == 2) return {text.substr(at, length), cells, GlyphShape::kOwnBytes};
   }
   return {text.substr(at, 1), 1, GlyphShape::kStandIn};

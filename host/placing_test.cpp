@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/cell_width.h"
+
 namespace quelb {
 namespace {
 
@@ -210,8 +212,15 @@ TEST(PlaceOnDisplay, NarrowDisplays) {
   EXPECT_EQ(GlyphPositions(placed).size(), 11U);
 }
 
+// Linux counts a character's cells by the locale's tables, Windows by tables of its own (its C
+// library has no C.UTF-8 locale): either way an ideograph must then count two.
+int UseUtf8Cells() {
+  setlocale(LC_CTYPE, "C.UTF-8");
+  return CellWidth(U'\u65e5');
+}
+
 TEST(PlaceOnDisplay, WideGlyphsCountTwoCells) {
-  ASSERT_NE(setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  ASSERT_EQ(UseUtf8Cells(), 2);
   const std::string wide = "\xe6\x97\xa5";  // U+65E5, two cells
   // A wide glyph never starts in the last column: it moves to the next line whole.
   Placed placed = Place(kUsual, {3, 80}, wide, false, true);
@@ -322,7 +331,7 @@ TEST(PlaceOnStream, LongTextsGiveTheBytesOfTheirBytesOneByOne) {
 }
 
 TEST(PlaceOnStream, WideGlyphsCountTwoCells) {
-  ASSERT_NE(setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  ASSERT_EQ(UseUtf8Cells(), 2);
   std::string twenty;
   for (int i = 0; i < 20; ++i) twenty += "\xe6\x97\xa5";
   int column = 42;
