@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,43 @@ TEST_F(Redirected, EveryVerdictAsOnLinux) {
       {"a closed standard output", {"TUE x", "2027-02-15", {}, true}},
   };
   for (const Case& c : cases) ExpectTwins(c.input, c.name);
+}
+
+TEST_F(Redirected, RandomTailsOnRandomDatesAsOnLinux) {
+  // Tails put together from the pieces the schedule reading turns on, on dates from 1980 to
+  // 2099; the same seed gives the same cases every time.
+  const std::vector<std::string> pieces = {"MON",       "tue",
+                                           "Wednesday", "fri",
+                                           "SAT",       "sun",
+                                           "1",         "2",
+                                           "7",         "=15",
+                                           "=5 ",       "=31",
+                                           "=X",        "=",
+                                           "=1",        "NYNYNYN",
+                                           "yyyyyyy",   "YN",
+                                           " ",         "  ",
+                                           "echo",      "a\tb",
+                                           "\"q  q\"",  "100%",
+                                           "^&",        "\u00e9",
+                                           "\u4e2d",    "x|y",
+                                           "<in",       ">out",
+                                           "'s'",       "\\",
+                                           "!",         "0123456789abcdefghij"};
+  std::mt19937 random(20270215);
+  for (int i = 0; i < 40; ++i) {
+    std::string tail;
+    const int count = std::uniform_int_distribution<int>(0, 6)(random);
+    for (int k = 0; k < count; ++k) {
+      if (k > 0) tail += ' ';
+      tail += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
+    }
+    char date[11];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d",
+                  std::uniform_int_distribution<int>(1980, 2099)(random),
+                  std::uniform_int_distribution<int>(1, 12)(random),
+                  std::uniform_int_distribution<int>(1, 28)(random));
+    ExpectTwins({tail, date}, "random case " + std::to_string(i));
+  }
 }
 
 TEST_F(Redirected, UnstartableInterpretersAreIllegalFunctionCalls) {
