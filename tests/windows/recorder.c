@@ -2,7 +2,9 @@
    started with (UTF-8, its own name included) to the file that QUELB_RECORD names, writes
    "recorded" and CR LF to standard output, and exits with the number in QUELB_RECORD_STATUS
    (0 when unset), so that a test sees exactly what the program handed to the interpreter and
-   what came back. Built by the cross build's tests (CMakeLists.txt). */
+   what came back. With QUELB_RECORD_WAIT set to a number of milliseconds it first writes
+   "waiting" and CR LF and waits that long, for a test to press Ctrl-C meanwhile: the console's
+   default handling then ends it. Built by the cross build's tests (CMakeLists.txt). */
 #include <stdlib.h>
 #include <windows.h>
 
@@ -28,9 +30,15 @@ int main(void) {
     WriteAllTo(file, bytes, size > 0 ? (DWORD)size - 1 : 0);
     CloseHandle(file);
   }
+  char number[16];
+  DWORD length = GetEnvironmentVariableA("QUELB_RECORD_WAIT", number, sizeof number);
+  if (length > 0 && length < sizeof number) {
+    WriteAllTo(GetStdHandle(STD_OUTPUT_HANDLE), "waiting\r\n", 9);
+    Sleep((DWORD)atoi(number));
+  }
   WriteAllTo(GetStdHandle(STD_OUTPUT_HANDLE), "recorded\r\n", 10);
 
-  char status[16];
-  DWORD length = GetEnvironmentVariableA("QUELB_RECORD_STATUS", status, sizeof status);
-  return length > 0 && length < sizeof status ? atoi(status) : 0;
+
+  length = GetEnvironmentVariableA("QUELB_RECORD_STATUS", number, sizeof number);
+  return length > 0 && length < sizeof number ? atoi(number) : 0;
 }

@@ -5,65 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "e2e_support.h"
 #include "harness.h"
+#include "windows/wine_e2e.h"
 
 namespace {
 
 using harness::RedirectedResult;
 using harness::RedirectedRun;
 
-const std::string kWindowsBuild = QUELB_WINDOWS_BUILD;
-const std::string kPrefix = kWindowsBuild + "/wineprefix";
+using wine_e2e::DosPath;
+using wine_e2e::kWindowsBuild;
 
-// The standard output of a shell command, its last line end taken off.
-std::string OutputOf(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[256];
-  for (size_t got = 0; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    output.append(buffer, got);
-  pclose(pipe);
-  if (output.ends_with('\n')) output.pop_back();
-  return output;
-}
-
-const std::string& WineLoader() {
-  static const std::string loader = OutputOf(std::string(QUELB_WINE_SH) + " wine");
-  return loader;
-}
-
-// The prefix made and its server running before the first run, with descriptors of its own,
-// so that no run waits for wine's background processes; it ends a while after the last run.
-class WineServer : public testing::Environment {
- public:
-  void SetUp() override {
-    const std::string start = std::string(QUELB_WINE_SH) + " start '" + kPrefix + "' 60";
-    ASSERT_EQ(std::system(start.c_str()), 0) << start;
-  }
-};
 const testing::Environment* const kWineServer =
-    testing::AddGlobalTestEnvironment(new WineServer);  // NOLINT: gtest takes it over
-
-// The path by which a Windows program reaches a Linux file: drive Z: is the root.
-std::string DosPath(const std::string& path) {
-  std::string dos = "Z:" + path;
-  for (char& c : dos) {
-    if (c == '/') c = '\\';
-  }
-  return dos;
-}
-
-std::vector<std::string> WineEnvironment() {
-  return {"WINEPREFIX=" + kPrefix, "WINEDEBUG=-all", "NO_FAKE_STAT=1",
-          "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d"};
-}
+    testing::AddGlobalTestEnvironment(new wine_e2e::WineServer);  // NOLINT: gtest takes it over
 
 // What a run is given: the tail typed after the program's name, today, and environment changes
 // for both programs.
@@ -89,7 +48,7 @@ class Redirected : public testing::Test {
   // quelb.exe started with exactly "quelb.exe <tail>" as its command line.
   [[nodiscard]] RedirectedResult RunWindows(const Input& input) const {
     RedirectedRun run = Common(input);
-    run.binary = WineLoader();
+    run.binary = wine_e2e::Loader();
     run.args = {kWindowsBuild + "/raw_launch.exe", QUELB_WINDOWS_BINARY};
     run.env.push_back("QUELB_COMMAND_LINE=quelb.exe " + input.tail);
     return harness::RunRedirected(run);
@@ -108,7 +67,7 @@ class Redirected : public testing::Test {
     run.date = input.date;
     run.workdir = dir_;
     run.closeStdout = input.closeStdout;
-    run.env = WineEnvironment();
+    run.env = wine_e2e::Environment();
     run.env.insert(run.env.end(), {"COMSPEC=" + Recorder(), "QUELB_RECORD=" + WindowsRecord(),
                                    "SHELL=" + dir_ + "/shell"});
     run.env.insert(run.env.end(), input.env.begin(), input.env.end());
@@ -261,7 +220,7 @@ TEST_F(Redirected, TheCommandLineWineBuildsFromArgumentsGivesTheSameTail) {
                                                {"--help"},
                                                {"--help", "x"}}) {
     RedirectedRun run = Common({});
-    run.binary = WineLoader();
+    run.binary = wine_e2e::Loader();
     run.args = {QUELB_WINDOWS_BINARY};
     run.args.insert(run.args.end(), args.begin(), args.end());
     const RedirectedResult windows = harness::RunRedirected(run);

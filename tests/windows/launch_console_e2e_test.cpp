@@ -1,0 +1,55 @@
+// quelb.exe on wine's console while its interpreter runs: Ctrl-C is the child's, and the
+// program goes on after it; at the key prompt, where the program itself runs, Ctrl-C ends it
+// with the console put back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e_support.h"
+#include "harness.h"
+#include "windows/wine_e2e.h"
+
+namespace {
+
+using harness::TerminalResult;
+using harness::TerminalRun;
+
+const testing::Environment* const kWineServer =
+    testing::AddGlobalTestEnvironment(new wine_e2e::WineServer);  // NOLINT: gtest takes it over
+
+// quelb.exe on the harness's Monday with exactly "quelb.exe <tail>" as its command line, the
+// recording interpreter as COMSPEC, waiting a while before it ends.
+TerminalResult RunWindows(const std::string& tail, const harness::Action& action) {
+  TerminalRun run;
+  run.binary = wine_e2e::Loader();
+  run.args = {wine_e2e::kWindowsBuild + "/raw_launch.exe", QUELB_WINDOWS_BINARY};
+  run.env = wine_e2e::Environment();
+  run.env.insert(run.env.end(),
+                 {"QUELB_COMMAND_LINE=quelb.exe " + tail,
+                  "COMSPEC=" + wine_e2e::DosPath(wine_e2e::kWindowsBuild + "/recorder.exe"),
+                  "QUELB_RECORD_WAIT=8000"});
+  run.actions = {action};
+  return harness::RunOnTerminal(run);
+}
+
+TEST(ConsoleLaunch, CtrlCWhileTheCommandRunsIsTheCommands) {
+  const TerminalResult result =
+      RunWindows("MON x", {.waitFor = "waiting", .delayMs = 300, .keys = "\x03"});
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.actionsDone, 1);
+  const std::string text = result.Text();
+  EXPECT_EQ(text.find("recorded"), std::string::npos) << "the key ended the command\n" << text;
+  EXPECT_NE(text.find(e2e::kNotice.back()), std::string::npos) << "the program went on after it\n"
+                                                               << text;
+}
+
+TEST(ConsoleLaunch, CtrlCAtTheKeyPromptEndsTheRunWithTheConsolePutBack) {
+  const TerminalResult result =
+      RunWindows("YNN", {.waitFor = "Hit any key", .delayMs = 300, .keys = "\x03"});
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.actionsDone, 1);
+  EXPECT_TRUE(result.cursorVisible);
+  EXPECT_EQ(result.Text().find(e2e::kNotice.back()), std::string::npos);
+}
+
+}  // namespace

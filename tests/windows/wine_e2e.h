@@ -1,0 +1,61 @@
+// What the end-to-end tests of quelb.exe share: the wine loader, the prefix of the cross build
+// with its server started before the first test, the environment every wine run gets, and
+// the Windows path of a Linux file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace wine_e2e {
+
+inline const std::string kWindowsBuild = QUELB_WINDOWS_BUILD;
+inline const std::string kPrefix = kWindowsBuild + "/wineprefix";
+
+// The wine64 loader, which Debian keeps out of PATH.
+inline const std::string& Loader() {
+  static const std::string loader = [] {
+    std::string path;
+    FILE* pipe = popen((std::string(QUELB_WINE_SH) + " wine").c_str(), "r");
+    if (pipe == nullptr) return path;
+    char buffer[256];
+    for (size_t got = 0; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+      path.append(buffer, got);
+    }
+    pclose(pipe);
+    if (path.ends_with('\n')) path.pop_back();
+    return path;
+  }();
+  return loader;
+}
+
+// The prefix made and its server running before the first run, with descriptors of its own,
+// so that no run waits for wine's background processes; it ends a minute after the last run.
+class WineServer : public testing::Environment {
+ public:
+  void SetUp() override {
+    const std::string start = std::string(QUELB_WINE_SH) + " start '" + kPrefix + "' 60";
+    ASSERT_EQ(std::system(start.c_str()), 0) << start;
+  }
+};
+
+// The environment changes every wine run gets: the prefix, quiet, no Mono or Gecko, and file
+// times left true under the faked clock (wine would otherwise update its prefix every run).
+inline std::vector<std::string> Environment() {
+  return {"WINEPREFIX=" + kPrefix, "WINEDEBUG=-all", "NO_FAKE_STAT=1",
+          "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d"};
+}
+
+// The path by which a Windows program reaches a Linux file: drive Z: is the root.
+inline std::string DosPath(const std::string& path) {
+  std::string dos = "Z:" + path;
+  for (char& c : dos) {
+    if (c == '/') c = '\\';
+  }
+  return dos;
+}
+
+}  // namespace wine_e2e
