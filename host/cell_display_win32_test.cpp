@@ -92,6 +92,7 @@ class FakeConsole final : public ConsoleCells {
     }
     return text.substr(0, text.find_last_not_of(" .") + 1);
   }
+  Cell& InBuffer(CellPoint at) { return At(IndexOf(at)); }
   Cell& In(int line, int column) {
     return At(IndexOf({window.left + column - 1, window.top + line - 1}));
   }
@@ -146,7 +147,7 @@ TEST(CellDisplay, TextLandsInTheWindowInOneWriteARun) {
   EXPECT_EQ(on.fake->Line(1), "hello \xe2\x98\xba") << "a control byte shows its picture";
   EXPECT_EQ(on.fake->writes, 1);
   EXPECT_EQ(on.fake->beeps, 1);
-  EXPECT_EQ(on.fake->cells[9 * FakeConsole::kWidth].text, ".") << "above the window: untouched";
+  EXPECT_EQ(on.fake->InBuffer({0, 9}).text, ".") << "above the window: untouched";
   EXPECT_EQ(on.fake->In(1, 9).text, " ") << "the clear blanked the window";
   on.console.PrintText(std::string(20, 'w'));  // does not fit: a new line first
   EXPECT_EQ(on.fake->Line(2), std::string(20, 'w'));
@@ -201,11 +202,9 @@ TEST(CellDisplay, ALineEndOnTheLastTextLineScrollsTheTextAreaAlone) {
     EXPECT_EQ(on.fake->Line(4), "") << top;
     EXPECT_EQ(on.fake->In(4, 1).attribute, 0x02) << "the new line takes the colour, " << top;
     EXPECT_EQ(on.fake->Line(5), "bottom") << top;
-    EXPECT_EQ(on.fake->cells[(top + 5) * FakeConsole::kWidth].text, ".")
-        << "below the window: untouched, " << top;
+    EXPECT_EQ(on.fake->InBuffer({0, top + 5}).text, ".") << "below the window: untouched, " << top;
     if (top > 0) {
-      EXPECT_EQ(on.fake->cells[(top - 1) * FakeConsole::kWidth].text, ".")
-          << "above the window: untouched";
+      EXPECT_EQ(on.fake->InBuffer({0, top - 1}).text, ".") << "above the window: untouched";
     }
   }
 }

@@ -37,28 +37,28 @@ class FakeDisplay final : public Display {
   [[nodiscard]] Geometry Size() const override { return size; }
   Geometry Remeasure() override {
     size = measured;
-    calls.push_back("measure");
+    calls.emplace_back("measure");
     return size;
   }
-  void Start() override { calls.push_back("start"); }
+  void Start() override { calls.emplace_back("start"); }
   void Draw(std::span<const DisplayStep> steps, const Ink& ink) override {
     for (const DisplayStep& step : steps) drawn.push_back(step);
     lastInk = ink;
-    calls.push_back("draw");
+    calls.emplace_back("draw");
   }
-  void Flush() override { calls.push_back("flush"); }
+  void Flush() override { calls.emplace_back("flush"); }
   void Lend(Position position) override {
-    calls.push_back("lend " + std::to_string(position.line) + "," +
-                    std::to_string(position.column));
+    calls.emplace_back("lend " + std::to_string(position.line) + "," +
+                       std::to_string(position.column));
   }
-  void TakeBack() override { calls.push_back("take back"); }
+  void TakeBack() override { calls.emplace_back("take back"); }
   std::optional<Position> ReadCursor() override { return childCursor; }
   void Forget(std::optional<Position> cursor) override {
-    calls.push_back(cursor ? "forget, cursor at " + std::to_string(cursor->line) + "," +
-                                 std::to_string(cursor->column)
-                           : "forget");
+    calls.emplace_back(cursor ? "forget, cursor at " + std::to_string(cursor->line) + "," +
+                                    std::to_string(cursor->column)
+                              : "forget");
   }
-  void SetUpAgain(int colour) override { calls.push_back("set up " + std::to_string(colour)); }
+  void SetUpAgain(int colour) override { calls.emplace_back("set up " + std::to_string(colour)); }
   bool TakeContinued() override { return std::exchange(continued, false); }
 
   Geometry size = {80, 5};
