@@ -44,13 +44,14 @@ class WineServer : public testing::Environment {
 const testing::Environment* const kWineServer =
     testing::AddGlobalTestEnvironment(new WineServer);  // NOLINT: gtest takes it over
 
-// What both programs get: the tail typed after the program's name, the terminal's size and
-// the keys typed while it runs.
+// What both programs get: the tail typed after the program's name, the terminal's size, the
+// keys typed while it runs and environment changes.
 struct Input {
   std::string tail;
   int rows = 25;
   int cols = 80;
   std::vector<harness::Action> actions;
+  std::vector<std::string> env;
 };
 
 TerminalRun Common(const Input& input) {
@@ -58,6 +59,7 @@ TerminalRun Common(const Input& input) {
   run.rows = input.rows;
   run.cols = input.cols;
   run.actions = input.actions;
+  run.env = input.env;
   return run;
 }
 
@@ -68,9 +70,9 @@ TerminalResult RunWindows(const Input& input) {
   static const std::string loader = WineLoader();
   run.binary = loader;
   run.args = {kWindowsBuild + "/raw_launch.exe", QUELB_WINDOWS_BINARY};
-  run.env = {"WINEPREFIX=" + kPrefix, "WINEDEBUG=-all", "NO_FAKE_STAT=1",
-             "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d",
-             "QUELB_COMMAND_LINE=quelb.exe " + input.tail};
+  run.env.insert(run.env.end(), {"WINEPREFIX=" + kPrefix, "WINEDEBUG=-all", "NO_FAKE_STAT=1",
+                                 "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d",
+                                 "QUELB_COMMAND_LINE=quelb.exe " + input.tail});
   return harness::RunOnTerminal(run);
 }
 
@@ -114,6 +116,23 @@ TEST(WindowsConsole, TheBannerAndTheNoticeInTheirColours) {
   EXPECT_EQ(windows.At(1, 1).fg, 15) << "white";
   EXPECT_EQ(windows.At(3, 1).fg, 2) << "green";
   EXPECT_EQ(windows.At(6, 1).fg, 1) << "red, the first line of the notice";
+}
+
+TEST(WindowsConsole, UnderNoColourTheConsolesOwnColoursServe) {
+  const Input input = {"TUE backup", 25, 80, {}, {"NO_COLOR=1"}};
+  const TerminalResult windows = RunWindows(input);
+  ExpectSameScreen(windows, RunLinux(input), input.rows, input.cols);
+  EXPECT_EQ(Foreground(windows.At(1, 1)), 7);
+}
+
+TEST(WindowsConsole, TextShowsAsOnLinux) {
+  // UTF-8 text as itself, a control byte as its CP437 picture, a tab up to its stop.
+  const Input input = {"TUE \xc3\xa9t\xc3\xa9 \xe2\x98\xba \x01\x7f\tend"};
+  const TerminalResult windows = RunWindows(input);
+  ExpectSameScreen(windows, RunLinux(input), input.rows, input.cols);
+  const std::string shown =
+      "\xc3\xa9t\xc3\xa9 \xe2\x98\xba \xe2\x98\xba\xe2\x8c\x82" + std::string(8, ' ') + "end";
+  EXPECT_NE(windows.Line(4).find(shown), std::string::npos) << windows.Line(4);
 }
 
 TEST(WindowsConsole, TextWrapsAndScrollsAsOnLinuxOnAConsoleOfAnySize) {
