@@ -12,12 +12,6 @@
 namespace quelb {
 namespace {
 
-// Only a text with bytes above 0x7F can hold a glyph wider than one byte.
-bool HasHighBytes(std::string_view text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
-}
-
 bool HasStandIn(const std::vector<DisplayStep>& steps) {
   return std::any_of(steps.begin(), steps.end(), [](const DisplayStep& step) {
     return step.kind == StepKind::kGlyph && step.glyph.shape == GlyphShape::kStandIn;
@@ -28,6 +22,8 @@ bool HasStandIn(const std::vector<DisplayStep>& steps) {
 
 Console::Console(ConsoleTarget target) : target_(std::move(target)) {
   if (Drawn()) display_.geometry = target_.display->Size();
+  // Room for any line of the program's own at once, so that printing one grows nothing.
+  out_.reserve(256);
 }
 
 void Console::Start() {

@@ -42,9 +42,9 @@ bool LocaleIsUtf8() {
 ConsoleTarget DetectConsoleTarget(Writer& writer, RunTimeErrorHandler raise) {
   ConsoleTarget target{.writer = &writer, .raise = raise};
   target.inputIsConsole = isatty(STDIN_FILENO) == 1;
+  if (isatty(STDOUT_FILENO) != 1) return target;
   const char* noColour = getenv("NO_COLOR");
   if (noColour != nullptr && *noColour != '\0') target.colours = Colours::kNone;
-  if (isatty(STDOUT_FILENO) != 1) return target;
   TerminalSequences terminal = LookUpTerminal();
   if (!Addressable(terminal)) {
     target.route = Route::kPlainTerminal;

@@ -23,7 +23,7 @@ constexpr std::array<int, 3> kChildSignals = {SIGINT, SIGQUIT, SIGPIPE};
 
 // Those of them that the caller left ignored, as a shell leaves the interrupt and quit keys
 // of a command started in the background.
-sigset_t callerIgnored;
+std::array<bool, kChildSignals.size()> callerIgnored{};
 
 // The child gets the handling the program was started with: a signal the caller ignored stays
 // ignored across exec (the program ignores these three while the child runs), every other one
@@ -31,8 +31,8 @@ sigset_t callerIgnored;
 bool PrepareChildSignals(posix_spawnattr_t& attributes) {
   sigset_t defaults;
   sigemptyset(&defaults);
-  for (const int signal : kChildSignals) {
-    if (sigismember(&callerIgnored, signal) != 1) sigaddset(&defaults, signal);
+  for (size_t i = 0; i < kChildSignals.size(); ++i) {
+    if (!callerIgnored[i]) sigaddset(&defaults, kChildSignals[i]);
   }
   sigset_t nothing;
   sigemptyset(&nothing);
@@ -82,12 +82,9 @@ ChildEnd SpawnAndWait(const std::vector<std::string>& arguments) {
 }  // namespace
 
 void NoteCallerSignals() {
-  sigemptyset(&callerIgnored);
-  for (const int signal : kChildSignals) {
+  for (size_t i = 0; i < kChildSignals.size(); ++i) {
     struct sigaction now {};
-    if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) {
-      sigaddset(&callerIgnored, signal);
-    }
+    callerIgnored[i] = sigaction(kChildSignals[i], nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
   }
 }
 

@@ -234,6 +234,18 @@ Glyph GlyphAt(std::string_view text, size_t at, Encoding encoding) {
   return {text.substr(at, 1), 1, GlyphShape::kStandIn};
 }
 
+bool HasHighBytes(std::string_view text) {
+  constexpr std::uint64_t kTopBits = 0x8080808080808080U;
+  std::uint64_t seen = 0;
+  size_t at = 0;
+  for (std::uint64_t word = 0; text.size() - at >= sizeof word; at += sizeof word) {
+    std::memcpy(&word, text.data() + at, sizeof word);
+    seen |= word;
+  }
+  for (; at < text.size(); ++at) seen |= static_cast<unsigned char>(text[at]);
+  return (seen & kTopBits) != 0;
+}
+
 int MeasureText(std::string_view text, Encoding encoding) {
   if (encoding == Encoding::kSingleByte) return static_cast<int>(text.size());
   int cells = 0;

@@ -72,6 +72,10 @@ bool NeedsLineEndFirst(int column, int width, int length);
 // character is one glyph of its cell width; every other byte is a glyph of one cell.
 Glyph GlyphAt(std::string_view text, size_t at, Encoding encoding);
 
+// Whether the text holds a byte above 0x7F: only such a text can hold a glyph wider than one
+// byte, or one whose showing depends on the character set.
+bool HasHighBytes(std::string_view text);
+
 // The text's length in cells as the fit check counts it: every byte that is not part of a
 // wider glyph counts one.
 int MeasureText(std::string_view text, Encoding encoding);

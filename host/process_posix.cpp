@@ -48,9 +48,11 @@ void AskForKey(Console& console) {
   console.WriteReport("\r\n");
 }
 
+// Everything the program said went out with write(2) as it was said, and nothing it holds
+// needs tearing down, so the process ends at once, without exit()'s handlers.
 [[noreturn]] void EndProcess(Console& console, int status) {
   console.Release();
-  std::exit(status);
+  _exit(status);
 }
 
 }  // namespace
@@ -62,7 +64,10 @@ void StartProcess() {
     CatchEndingSignals();
     CatchStopSignals();
   }
-  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe must not stop the event from running
+  // A closed pipe must not stop the event from running.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 void EndRun(Console& console, int status) { EndProcess(console, status); }

@@ -1,6 +1,8 @@
 // The schedule forms: which form a tail is in, and where its day and command lie.
 #include "schedule/forms.h"
 
+#include <algorithm>
+
 namespace quelb {
 namespace {
 
@@ -17,8 +19,8 @@ std::optional<ScheduleRequest> ReadMaskForm(const CommandTail& tail, WeekdayInde
 
 // The day word runs up to the first blank; the command is everything after that blank.
 ScheduleRequest ReadDayWordForm(const CommandTail& tail) {
-  const size_t blank = tail.text.find(' ');
-  if (blank == std::string::npos) return {tail.text, ""};
+  const size_t blank = std::find(tail.text.begin(), tail.text.end(), ' ') - tail.text.begin();
+  if (blank == tail.text.size()) return {tail.text, ""};
   return {tail.text.substr(0, blank), tail.asTyped.substr(blank + 1)};
 }
 

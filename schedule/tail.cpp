@@ -15,7 +15,8 @@ std::string UpperCaseLetters(std::string_view text) {
 
 CommandTail NormaliseTail(std::string_view raw) {
   const size_t start = std::min(raw.find_first_not_of(' '), raw.size());
-  const size_t end = std::min(raw.find_first_of(std::string_view("\r\0", 2), start), raw.size());
+  const auto endsTheTail = [](char byte) { return byte == '\r' || byte == '\0'; };
+  const size_t end = std::find_if(raw.begin() + start, raw.end(), endsTheTail) - raw.begin();
   CommandTail tail;
   tail.asTyped = raw.substr(start, end - start);
   tail.text = UpperCaseLetters(tail.asTyped);

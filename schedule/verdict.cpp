@@ -8,13 +8,13 @@
 namespace quelb {
 namespace {
 
-constexpr std::array<std::string_view, 7> kDayCodeNames = {"SUN", "MON", "TUE", "WED",
-                                                           "THU", "FRI", "SAT"};
+// Rows of fixed size, so that the table needs no relocation at start-up.
+constexpr char kDayCodeNames[7][4] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
 
 // A whole day of "1" to "7" names the weekday from Sunday to Saturday.
 std::string ReplaceDayCode(const std::string& day) {
   if (day.size() == 1 && day[0] >= '1' && day[0] <= '7') {
-    return std::string(kDayCodeNames[day[0] - '1']);
+    return {kDayCodeNames[day[0] - '1'], 3};
   }
   return day;
 }

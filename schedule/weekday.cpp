@@ -8,8 +8,9 @@ namespace quelb {
 namespace {
 
 constexpr std::array<int, 12> kMonthLengthTable = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr std::array<std::string_view, 7> kDayNameTable = {
-    "Friday", "Saturday", "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday"};
+// Rows of fixed size, so that the table needs no relocation at start-up.
+constexpr char kDayNameTable[7][10] = {"Friday",  "Saturday",  "Sunday",  "Monday",
+                                       "Tuesday", "Wednesday", "Thursday"};
 
 // The number a text of decimal digits spells.
 int ReadDigits(std::string_view digits) {
@@ -49,7 +50,7 @@ Today ReckonWeekday(std::string_view systemDate) {
   dayCount -= DroppedLeapDays(year, month);
 
   const WeekdayIndex index = dayCount % 7;
-  return {index, kDayNameTable[index], std::string(dayText)};
+  return {index, std::string_view(kDayNameTable[index]), std::string(dayText)};
 }
 
 }  // namespace quelb
