@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 
 #include "host/writer.h"
 
@@ -25,6 +27,27 @@ TEST(WriteAll, WritesEveryByte) {
   }
   close(ends[0]);
   EXPECT_EQ(read_back, bytes);
+}
+
+TEST(WriteAll, WaitsOnADescriptorLeftNonBlocking) {
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  ASSERT_EQ(fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);
+  // Several times what the pipe holds, read only after the writer has found it full.
+  const std::string bytes(300000, 'y');
+  std::string read_back;
+  std::thread reader([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    char buffer[4096];
+    for (ssize_t got = 0; (got = read(ends[0], buffer, sizeof buffer)) > 0;) {
+      read_back.append(buffer, static_cast<size_t>(got));
+    }
+  });
+  EXPECT_EQ(WriteAll(ends[1], bytes), 0);
+  close(ends[1]);
+  reader.join();
+  close(ends[0]);
+  EXPECT_EQ(read_back.size(), bytes.size());
 }
 
 TEST(WriteAll, HandsBackTheErrnoOfAFailedWrite) {
