@@ -100,9 +100,11 @@ TEST(AwaitConsoleKey, TheFirstKeyPressAfterThePauseEndsTheWait) {
     FakeInput input;
     input.arriving = c.arriving;
     AwaitConsoleKey(input, 100);
-    EXPECT_EQ(input.log, kPromptMode + ";pause 100;flush;" + Reads(c.reads) +
-                             (c.closes ? "closed;" : "") + kBackToStart)
-        << c.name;
+    std::string expected = kPromptMode + ";pause 100;flush;";
+    expected += Reads(c.reads);
+    expected += c.closes ? "closed;" : "";
+    expected += kBackToStart;
+    EXPECT_EQ(input.log, expected) << c.name;
     EXPECT_EQ(input.waiting.size(), c.left) << c.name << ": the rest is left for the next reader";
     EXPECT_EQ(input.mode, kStartMode) << c.name;
   }

@@ -48,7 +48,7 @@ int ErrnoOfWriteError(DWORD error) {
 int DescriptorWriter::Write(std::string_view bytes) { return WriteAll(fd_, bytes); }
 
 int WriteAll(int fd, std::string_view bytes) {
-  const HANDLE handle = StandardHandle(fd);
+  HANDLE handle = StandardHandle(fd);
   if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
     return bytes.empty() ? 0 : EBADF;
   }
