@@ -39,8 +39,12 @@ class ChildSignals : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = e2e::TemporaryDirectory();
-    e2e::WriteExecutable(dir_ + "/shell",
-                         "#!/bin/sh\ngrep -E '^Sig(Ign|Blk):' /proc/$$/status > masks\n");
+    // Builtins only: a shell that starts a program to read its own masks blocks every signal
+    // while it waits for that program, which the program may see.
+    e2e::WriteExecutable(
+        dir_ + "/shell",
+        "#!/bin/sh\nwhile read -r line; do case $line in Sig[IB]*) echo \"$line\";; "
+        "esac; done < /proc/$$/status > masks\n");
   }
   void TearDown() override { e2e::RemoveDirectory(dir_); }
 
