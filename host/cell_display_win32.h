@@ -31,7 +31,6 @@ struct CellRect {
 
 // What the console tells of its screen buffer.
 struct ScreenInfo {
-  CellPoint size;   // the buffer's width and height
   CellRect window;  // the part of the buffer the user sees
   CellPoint cursor;
   std::uint16_t attribute = 0x07;  // the attribute that written text takes
@@ -84,7 +83,7 @@ class CellDisplay final : public Display {
   Geometry Remeasure() override;
   void Start() override;
   void Draw(std::span<const DisplayStep> steps, const Ink& ink) override;
-  void Flush() override {}
+  void Flush() override {}  // each operation reaches the console as it is drawn
   void Lend(Position position) override;
   void TakeBack() override {}
   std::optional<Position> ReadCursor() override;

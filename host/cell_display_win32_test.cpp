@@ -32,9 +32,7 @@ class FakeConsole final : public ConsoleCells {
 
   FakeConsole() : cells(static_cast<size_t>(kWidth * kHeight)) {}
 
-  std::optional<ScreenInfo> ReadScreen() override {
-    return ScreenInfo{{kWidth, kHeight}, window, cursor, attribute};
-  }
+  std::optional<ScreenInfo> ReadScreen() override { return ScreenInfo{window, cursor, attribute}; }
   std::optional<CursorShape> ReadCursorShape() override { return shape; }
   void SetCursorShape(CursorShape to) override { shape = to; }
   void PlaceCursor(CellPoint at) override { cursor = at; }

@@ -46,7 +46,6 @@ class WindowsConsoleCells final : public ConsoleCells {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (GetConsoleScreenBufferInfo(output_, &info) == 0) return std::nullopt;
     return ScreenInfo{
-        .size = {info.dwSize.X, info.dwSize.Y},
         .window = {info.srWindow.Left, info.srWindow.Top, info.srWindow.Right,
                    info.srWindow.Bottom},
         .cursor = {info.dwCursorPosition.X, info.dwCursorPosition.Y},
