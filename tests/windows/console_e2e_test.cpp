@@ -4,45 +4,19 @@
 // under a bottom line a child left text on; a run-time error waits for its key.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "harness.h"
+#include "wine_e2e.h"
 
 namespace {
 
 using harness::TerminalResult;
 using harness::TerminalRun;
 
-const std::string kWindowsBuild = QUELB_WINDOWS_BUILD;
-const std::string kPrefix = kWindowsBuild + "/wineprefix";
-
-std::string WineLoader() {
-  std::string loader;
-  FILE* pipe = popen((std::string(QUELB_WINE_SH) + " wine").c_str(), "r");
-  if (pipe == nullptr) return loader;
-  char buffer[256];
-  for (size_t got = 0; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    loader.append(buffer, got);
-  }
-  pclose(pipe);
-  if (!loader.empty() && loader.back() == '\n') loader.pop_back();
-  return loader;
-}
-
-// The prefix made and its server running before the first run, so that no run's terminal
-// stays open for wine's background processes.
-class WineServer : public testing::Environment {
- public:
-  void SetUp() override {
-    const std::string start = std::string(QUELB_WINE_SH) + " start '" + kPrefix + "' 60";
-    ASSERT_EQ(std::system(start.c_str()), 0) << start;
-  }
-};
 const testing::Environment* const kWineServer =
-    testing::AddGlobalTestEnvironment(new WineServer);  // NOLINT: gtest takes it over
+    testing::AddGlobalTestEnvironment(new wine_e2e::WineServer);  // NOLINT: gtest takes it over
 
 // What both programs get: the tail typed after the program's name, the terminal's size, the
 // keys typed while it runs and environment changes.
@@ -67,12 +41,11 @@ TerminalRun Common(const Input& input) {
 // wine's cmd.exe.
 TerminalResult RunWindows(const Input& input) {
   TerminalRun run = Common(input);
-  static const std::string loader = WineLoader();
-  run.binary = loader;
-  run.args = {kWindowsBuild + "/raw_launch.exe", QUELB_WINDOWS_BINARY};
-  run.env.insert(run.env.end(), {"WINEPREFIX=" + kPrefix, "WINEDEBUG=-all", "NO_FAKE_STAT=1",
-                                 "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d",
-                                 "QUELB_COMMAND_LINE=quelb.exe " + input.tail});
+  run.binary = wine_e2e::Loader();
+  run.args = {wine_e2e::kWindowsBuild + "/raw_launch.exe", QUELB_WINDOWS_BINARY};
+  const std::vector<std::string> wine = wine_e2e::Environment();
+  run.env.insert(run.env.end(), wine.begin(), wine.end());
+  run.env.push_back("QUELB_COMMAND_LINE=quelb.exe " + input.tail);
   return harness::RunOnTerminal(run);
 }
 
