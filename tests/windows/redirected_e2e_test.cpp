@@ -130,6 +130,7 @@ TEST_F(Redirected, EveryVerdictAsOnLinux) {
       {"the longest command", {"MON " + longest + "12345"}},
       {"a command one byte too long", {"MON " + longest + "123456"}},
       {"UTF-8 text", {"MON \u00e9t\u00e9 \u263a \u4e2d\u6587"}},
+      {"a command line near the system's longest", {"NNNNNNN " + std::string(30000, 'x')}},
       {"the interpreter's own characters",
        {"MON echo \"a  b\" 'c' 100% %PATH% ^& x|y <i >o \\\" \t end  "}},
       {"a closed standard output", {"TUE x", "2027-02-15", {}, true}},
