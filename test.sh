@@ -62,6 +62,14 @@ echo "== Windows: the cross build (MinGW-w64) and its unit tests under wine"
 trap 'bash tests/windows/wine.sh stop build-windows/wineprefix' EXIT
 run_suite build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELB_WERROR=ON
+# The Windows sources are in the cross build's compilation database only: clang-tidy reads them
+# as the MinGW-w64 target, with that compiler's C++ library.
+mingw_cxx=$(echo | x86_64-w64-mingw32-g++-posix -E -x c++ -v - 2>&1 | sed -n 's|^ \(/.*/include/c++\)$|\1|p')
+run-clang-tidy -p build-windows -quiet -j "$jobs" -extra-arg=--target=x86_64-w64-mingw32 \
+  -extra-arg=-nostdinc++ -extra-arg="-isystem$mingw_cxx" \
+  -extra-arg="-isystem$mingw_cxx/x86_64-w64-mingw32" -extra-arg="-isystem$mingw_cxx/backward" \
+  "^$(pwd)/(app|host|schedule|tests)/.*_win32" 2>&1 |
+  { grep -v -e 'warnings generated' -e '^Suppressed' -e 'Use -header-filter' -e 'NOLINT' -e '^$' || true; }
 (cd build-windows && cpack -G ZIP >/dev/null)
 listing=$(cmake -E tar tf build-windows/quelb-*-win64.zip)
 for file in quelb.exe README.md quelb.txt; do
