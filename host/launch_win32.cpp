@@ -32,12 +32,15 @@ ChildEnd CreateAndWait(const std::wstring& path, std::wstring line) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child{};
+  // Set before the start, so that no key pressed as the child starts ends this process.
+  SetConsoleCtrlHandler(LeaveToChild, TRUE);
   // The path is the program to start, exactly: no search, no extension added.
   if (CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                      &startup, &child) == 0) {
-    return {.startError = GetLastError()};
+    const DWORD error = GetLastError();
+    SetConsoleCtrlHandler(LeaveToChild, FALSE);
+    return {.startError = error};
   }
-  SetConsoleCtrlHandler(LeaveToChild, TRUE);
   WaitForSingleObject(child.hProcess, INFINITE);
   SetConsoleCtrlHandler(LeaveToChild, FALSE);
   ChildEnd end;
