@@ -36,7 +36,8 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
 }
 
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELB_WERROR=ON
+# The Windows program joins this build's tests only once it is built, further down.
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELB_WERROR=ON -DQUELB_WINDOWS_BINARY=
 
 echo "== install and package"
 QUELB_FAKETIME_LIBRARY=$(sed -n 's/^FAKETIME_LIBRARY:FILEPATH=//p' build/CMakeCache.txt)
