@@ -80,5 +80,7 @@ done
 echo "== Windows: quelb.exe under wine against the Linux program, end to end"
 cmake -S . -B build -DQUELB_WINDOWS_BINARY="$(pwd)/build-windows/quelb.exe" >/dev/null
 cmake --build build -j "$jobs"
+run-clang-tidy -p build -quiet -j "$jobs" "^$(pwd)/tests/windows/" 2>&1 |
+  { grep -v -e 'warnings generated' -e '^Suppressed' -e 'Use -header-filter' -e 'NOLINT' -e '^$' || true; }
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" -L windows
 echo "== all tests passed"
