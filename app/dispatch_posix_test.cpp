@@ -10,14 +10,11 @@
 
 #include "app/dispatch.h"
 #include "host/process.h"
+#include "tests/fail_on_run_time_error.h"
 #include "tests/recording_writer.h"
 
 namespace quelb {
 namespace {
-
-void FailOnRunTimeError(Console& /*console*/, int number, SourceSite where) {
-  ADD_FAILURE_AT(where.file, static_cast<int>(where.line)) << "run-time error " << number;
-}
 
 // An interpreter that leaves a mark when it is started.
 class MarkingShell : public testing::Test {

@@ -8,14 +8,11 @@
 #include <string>
 
 #include "host/process.h"
+#include "tests/fail_on_run_time_error.h"
 #include "tests/recording_writer.h"
 
 namespace quelb {
 namespace {
-
-void FailOnRunTimeError(Console& /*console*/, int number, SourceSite where) {
-  ADD_FAILURE_AT(where.file, static_cast<int>(where.line)) << "run-time error " << number;
-}
 
 TEST(DispatchVerdict, TheWordsOfEachRefusal) {
   struct Case {

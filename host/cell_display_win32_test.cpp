@@ -13,13 +13,10 @@
 
 #include "host/console.h"
 #include "host/error_report.h"
+#include "tests/fail_on_run_time_error.h"
 
 namespace quelb {
 namespace {
-
-void FailOnRunTimeError(Console& /*console*/, int number, SourceSite where) {
-  ADD_FAILURE_AT(where.file, static_cast<int>(where.line)) << "run-time error " << number;
-}
 
 // A screen buffer of 30 lines of 20 cells; the window shows lines 10 to 14 unless the test
 // moves it. Every cell starts as "." in attribute 0x1E, the attribute text takes at the start.

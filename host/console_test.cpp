@@ -15,15 +15,11 @@
 
 #include "host/error_report.h"
 #include "host/process.h"
+#include "tests/fail_on_run_time_error.h"
 #include "tests/recording_writer.h"
 
 namespace quelb {
 namespace {
-
-// A run-time error raised by the console in a test: reported on stderr, the test fails.
-void FailOnRunTimeError(Console& /*console*/, int number, SourceSite where) {
-  ADD_FAILURE_AT(where.file, static_cast<int>(where.line)) << "run-time error " << number;
-}
 
 ConsoleTarget StreamTarget(Writer& writer) {
   return {.writer = &writer, .route = Route::kStream, .raise = FailOnRunTimeError};

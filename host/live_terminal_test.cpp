@@ -16,6 +16,7 @@
 #include "host/error_report.h"
 #include "host/terminal.h"
 #include "host/terminal_display.h"
+#include "tests/fail_on_run_time_error.h"
 #include "tests/recording_writer.h"
 
 namespace quelb {
@@ -24,10 +25,6 @@ namespace {
 // The size the terminal tells when the console reads it again.
 Geometry measured = {80, 5};
 Geometry Measured(const TerminalSequences& /*terminal*/) { return measured; }
-
-void FailOnRunTimeError(Console& /*console*/, int number, SourceSite where) {
-  ADD_FAILURE_AT(where.file, static_cast<int>(where.line)) << "run-time error " << number;
-}
 
 // A drawn terminal of the standard sequences, 80 x 5 at the start.
 ConsoleTarget ResizableTarget(Writer& writer, Colours colours = Colours::kSent) {

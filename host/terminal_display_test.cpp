@@ -12,14 +12,11 @@
 
 #include "host/console.h"
 #include "host/error_report.h"
+#include "tests/fail_on_run_time_error.h"
 #include "tests/recording_writer.h"
 
 namespace quelb {
 namespace {
-
-void FailOnRunTimeError(Console& /*console*/, int number, SourceSite where) {
-  ADD_FAILURE_AT(where.file, static_cast<int>(where.line)) << "run-time error " << number;
-}
 
 // A drawn terminal of the standard sequences (eight colours, a scroll region) unless the test
 // gives others, 80 x 5 unless it gives another size.
