@@ -42,13 +42,14 @@ TEST(AllocationDeathTest, MemoryThatIsNotThereEndsTheRunWithErrorSeven) {
       {
         // More than any address space holds; the report names host/memory.cpp, module 5.
         OutputToStandardError();
-        static_cast<void>(::operator new(PTRDIFF_MAX));
+        ::operator delete(::operator new(PTRDIFF_MAX));
       },
       testing::ExitedWithCode(7), "Out of memory in module QUELB    at address 0005:");
   EXPECT_EXIT(
       {
         OutputToStandardError();
-        static_cast<void>(::operator new (PTRDIFF_MAX, std::align_val_t{256}));
+        ::operator delete (::operator new (PTRDIFF_MAX, std::align_val_t{256}),
+                           std::align_val_t{256});
       },
       testing::ExitedWithCode(7), "Out of memory in module QUELB    at address 0005:");
 }
