@@ -64,9 +64,11 @@ trap 'bash tests/windows/wine.sh stop build-windows/wineprefix' EXIT
 run_suite build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELB_WERROR=ON
 # The Windows sources are in the cross build's compilation database only: clang-tidy reads them
-# as the MinGW-w64 target, with that compiler's C++ library.
+# as the MinGW-w64 target, with that compiler's C++ library. A `const HANDLE` is the system's
+# own way to keep a handle unchanged (HANDLE is an opaque void*): misplaced-const is left out.
 mingw_cxx=$(echo | x86_64-w64-mingw32-g++-posix -E -x c++ -v - 2>&1 | sed -n 's|^ \(/.*/include/c++\)$|\1|p')
-run-clang-tidy -p build-windows -quiet -j "$jobs" -extra-arg=--target=x86_64-w64-mingw32 \
+run-clang-tidy -p build-windows -quiet -j "$jobs" -checks=-misc-misplaced-const \
+  -extra-arg=--target=x86_64-w64-mingw32 \
   -extra-arg=-nostdinc++ -extra-arg="-isystem$mingw_cxx" \
   -extra-arg="-isystem$mingw_cxx/x86_64-w64-mingw32" -extra-arg="-isystem$mingw_cxx/backward" \
   "^$(pwd)/(app|host|schedule|tests)/.*_win32" 2>&1 |
