@@ -73,6 +73,12 @@ run-clang-tidy -p build-windows -quiet -j "$jobs" -checks=-misc-misplaced-const 
   -extra-arg="-isystem$mingw_cxx/x86_64-w64-mingw32" -extra-arg="-isystem$mingw_cxx/backward" \
   "^$(pwd)/(app|host|schedule|tests)/.*_win32" 2>&1 |
   { grep -v -e 'warnings generated' -e '^Suppressed' -e 'Use -header-filter' -e 'NOLINT' -e '^$' || true; }
+# One self-contained program: nothing but the system's own DLLs.
+imports=$(x86_64-w64-mingw32-objdump -p build-windows/quelb.exe | sed -n 's/^\tDLL Name: //p' | sort -u)
+if [[ $imports != $'KERNEL32.dll\nmsvcrt.dll' ]]; then
+  echo "quelb.exe needs DLLs beyond the system's own: $imports" >&2
+  exit 1
+fi
 (cd build-windows && cpack -G ZIP >/dev/null)
 listing=$(cmake -E tar tf build-windows/quelb-*-win64.zip)
 for file in quelb.exe README.md quelb.txt; do
