@@ -2,6 +2,7 @@
 // Ctrl-Break left to it meanwhile.
 #include "host/launch_win32.h"
 
+#include <atomic>
 #include <utility>
 
 #include "host/error_report.h"
@@ -14,11 +15,20 @@ namespace {
 constexpr std::wstring_view kComspecEntry = L"COMSPEC=";
 
 // While the child runs, the keyboard's interrupts are the child's: every process on the
-// console gets them, and this one only waits. A handler routine, unlike
+// console gets them, and this one only waits. The console hands each process a key's event on a
+// thread of its own, which may start only after the child has gone, so an event that comes
+// within a moment of the child's end was pressed for the child too. A handler routine, unlike
 // SetConsoleCtrlHandler(NULL, TRUE), also covers Ctrl-Break and is not inherited by the child,
-// and taking it away again leaves a caller's own ignoring of Ctrl-C as it was.
+// and it leaves a caller's own ignoring of Ctrl-C as it was.
+constexpr ULONGLONG kLateEventMilliseconds = 1000;
+std::atomic<bool> childRunning{false};
+std::atomic<ULONGLONG> childEndedAt{0};  // GetTickCount64 at the last child's end; 0: none yet
+
 BOOL WINAPI LeaveToChild(DWORD event) {
-  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? TRUE : FALSE;
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  if (childRunning.load()) return TRUE;
+  const ULONGLONG endedAt = childEndedAt.load();
+  return endedAt != 0 && GetTickCount64() - endedAt < kLateEventMilliseconds ? TRUE : FALSE;
 }
 
 // How a child ended: the system error of a start that failed (0 when it started), and its
@@ -32,17 +42,21 @@ ChildEnd CreateAndWait(const std::wstring& path, std::wstring line) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child{};
-  // Set before the start, so that no key pressed as the child starts ends this process.
-  SetConsoleCtrlHandler(LeaveToChild, TRUE);
+  // Installed once, after the process's own handler, so that it is asked first; set running
+  // before the start, so that no key pressed as the child starts ends this process.
+  static const bool installed = SetConsoleCtrlHandler(LeaveToChild, TRUE) != 0;
+  static_cast<void>(installed);
+  childRunning = true;
   // The path is the program to start, exactly: no search, no extension added.
   if (CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                      &startup, &child) == 0) {
     const DWORD error = GetLastError();
-    SetConsoleCtrlHandler(LeaveToChild, FALSE);
+    childRunning = false;
     return {.startError = error};
   }
   WaitForSingleObject(child.hProcess, INFINITE);
-  SetConsoleCtrlHandler(LeaveToChild, FALSE);
+  childEndedAt = GetTickCount64();
+  childRunning = false;
   ChildEnd end;
   GetExitCodeProcess(child.hProcess, &end.exitCode);
   CloseHandle(child.hThread);

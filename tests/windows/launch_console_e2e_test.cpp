@@ -39,8 +39,9 @@ TEST(ConsoleLaunch, CtrlCWhileTheCommandRunsIsTheCommands) {
   EXPECT_EQ(result.actionsDone, 1);
   const std::string text = result.Text();
   EXPECT_EQ(text.find("recorded"), std::string::npos) << "the key ended the command\n" << text;
-  EXPECT_NE(text.find(e2e::kNotice.back()), std::string::npos) << "the program went on after it\n"
-                                                               << text;
+  EXPECT_NE(text.find(e2e::kNotice.back()), std::string::npos)
+      << "the program went on after it; exit status " << result.exitCode << "\n"
+      << text;
 }
 
 TEST(ConsoleLaunch, CtrlCAtTheKeyPromptEndsTheRunWithTheConsolePutBack) {
