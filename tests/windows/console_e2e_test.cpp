@@ -15,9 +15,6 @@ namespace {
 using harness::TerminalResult;
 using harness::TerminalRun;
 
-const testing::Environment* const kWineServer =
-    testing::AddGlobalTestEnvironment(new wine_e2e::WineServer);  // NOLINT: gtest takes it over
-
 // What both programs get: the tail typed after the program's name, the terminal's size, the
 // keys typed while it runs and environment changes.
 struct Input {

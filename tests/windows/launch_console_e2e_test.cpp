@@ -14,9 +14,6 @@ namespace {
 using harness::TerminalResult;
 using harness::TerminalRun;
 
-const testing::Environment* const kWineServer =
-    testing::AddGlobalTestEnvironment(new wine_e2e::WineServer);  // NOLINT: gtest takes it over
-
 // quelb.exe on the harness's Monday with exactly "quelb.exe <tail>" as its command line, the
 // recording interpreter as COMSPEC, waiting a while before it ends.
 TerminalResult RunWindows(const std::string& tail, const harness::Action& action) {

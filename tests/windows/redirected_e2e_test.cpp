@@ -21,9 +21,6 @@ using harness::RedirectedRun;
 using wine_e2e::DosPath;
 using wine_e2e::kWindowsBuild;
 
-const testing::Environment* const kWineServer =
-    testing::AddGlobalTestEnvironment(new wine_e2e::WineServer);  // NOLINT: gtest takes it over
-
 // What a run is given: the tail typed after the program's name, today, and environment changes
 // for both programs.
 struct Input {

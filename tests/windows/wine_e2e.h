@@ -42,6 +42,10 @@ class WineServer : public testing::Environment {
   }
 };
 
+// Registered once for the whole test program, however many of its files include this.
+inline const testing::Environment* const kWineServer =
+    testing::AddGlobalTestEnvironment(new WineServer);  // NOLINT: gtest takes it over
+
 // The environment changes every wine run gets: the prefix, quiet, no Mono or Gecko, and file
 // times left true under the faked clock (wine would otherwise update its prefix every run).
 inline std::vector<std::string> Environment() {
