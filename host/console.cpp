@@ -33,7 +33,10 @@ void Console::Start() {
 }
 
 Encoding Console::EncodingOf(std::string_view text) {
-  if (!HasHighBytes(text)) return Encoding::kSingleByte;
+  return HasHighBytes(text) ? HighByteEncoding() : Encoding::kSingleByte;
+}
+
+Encoding Console::HighByteEncoding() {
   switch (target_.characterSet) {
     case CharacterSet::kUtf8:
       return Encoding::kUtf8;
@@ -48,8 +51,7 @@ Encoding Console::EncodingOf(std::string_view text) {
 
 // The stand-ins a terminal shows for the bytes that have no glyph of their own.
 StandIns Console::TerminalStandIns() {
-  // Any high byte asks the character set.
-  return EncodingOf("\x80") == Encoding::kUtf8 ? StandIns::kCp437 : StandIns::kQuestionMark;
+  return HighByteEncoding() == Encoding::kUtf8 ? StandIns::kCp437 : StandIns::kQuestionMark;
 }
 
 Ink Console::InkFor(const std::vector<DisplayStep>& steps) {

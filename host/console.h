@@ -106,6 +106,8 @@ class Console {
  private:
   [[nodiscard]] bool Drawn() const { return target_.route == Route::kDrawn; }
   Encoding EncodingOf(std::string_view text);
+  // How the bytes above 0x7F are read: by the character set, the locale's looked up once.
+  Encoding HighByteEncoding();
   StandIns TerminalStandIns();
   // How `steps` are drawn: in the current colour, with the stand-ins of the character set
   // looked up only when a step needs them.

@@ -38,13 +38,19 @@ ConsoleTarget ResizableTarget(Writer& writer, Colours colours = Colours::kSent) 
           .raise = FailOnRunTimeError};
 }
 
-TEST(ResizedConsole, PuttingTheTerminalBackCoversTheScreenAsItIsNow) {
-  RecordingWriter writer;
-  Console console(ResizableTarget(writer));
+// The console started on a cleared screen with "ab" on its first line; what that wrote is
+// forgotten.
+void StartWithAb(Console& console, RecordingWriter& writer) {
   console.Start();
   console.ClearScreen();
   console.PrintText("ab");
   writer.Take();
+}
+
+TEST(ResizedConsole, PuttingTheTerminalBackCoversTheScreenAsItIsNow) {
+  RecordingWriter writer;
+  Console console(ResizableTarget(writer));
+  StartWithAb(console, writer);
   measured = {80, 9};
   console.Release();
   EXPECT_EQ(writer.Take(), "\0337\033[1;9r\0338\033[?25h\033[m");
@@ -55,10 +61,7 @@ TEST(ResizedConsole, PuttingTheTerminalBackCoversTheScreenAsItIsNow) {
 [[noreturn]] void PrintAfterAContinue(Colours colours, const std::string& setUp) {
   RecordingWriter writer;
   Console console(ResizableTarget(writer, colours));
-  console.Start();
-  console.ClearScreen();
-  console.PrintText("ab");
-  writer.Take();
+  StartWithAb(console, writer);
   CatchStopSignals();
   measured = {60, 9};
   raise(SIGCONT);
@@ -91,10 +94,7 @@ TEST(ResizedConsole, AfterAStopTheTerminalIsSetUpAgainForItsNewSize) {
 TEST(ResizedConsole, NothingIsSetUpAgainWithoutAStop) {
   RecordingWriter writer;
   Console console(ResizableTarget(writer));
-  console.Start();
-  console.ClearScreen();
-  console.PrintText("ab");
-  writer.Take();
+  StartWithAb(console, writer);
   measured = {60, 9};
   console.Resume();
   console.PrintText("c");
