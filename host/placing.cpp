@@ -70,12 +70,20 @@ size_t DecodeUtf8(std::string_view text, size_t at, char32_t& character) {
 // A byte that is a glyph of one cell by itself in every locale, 0x20 to 0x7E.
 bool IsPlain(char byte) { return byte >= 0x20 && byte < 0x7F; }
 
+// Texts are scanned eight bytes at a time where that is all a question needs.
+constexpr std::uint64_t kOnes = 0x0101010101010101U;
+constexpr std::uint64_t kTopBits = 0x8080808080808080U;
+
+std::uint64_t WordAt(std::string_view text, size_t at) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, text.data() + at, sizeof word);
+  return word;
+}
+
 // Whether all eight bytes of `word` are plain. With every byte below 0x7F, adding 0x01 to
 // each carries into no neighbour and sets no top bit; with every byte also at least 0x20,
 // taking 0x20 from each borrows from none. Either way a top bit set marks a byte outside.
 bool IsPlainWord(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101U;
-  constexpr std::uint64_t kTopBits = 0x8080808080808080U;
   const std::uint64_t highOrDelete = (word + kOnes) | word;
   const std::uint64_t belowBlank = (word - 0x20 * kOnes) & ~word;
   return ((highOrDelete | belowBlank) & kTopBits) == 0;
@@ -85,9 +93,8 @@ bool IsPlainWord(std::uint64_t word) {
 // a word at a time.
 size_t PlainRunLength(std::string_view text, size_t at) {
   size_t end = at;
-  for (std::uint64_t word = 0; text.size() - end >= sizeof word; end += sizeof word) {
-    std::memcpy(&word, text.data() + end, sizeof word);
-    if (!IsPlainWord(word)) break;
+  while (text.size() - end >= sizeof(std::uint64_t) && IsPlainWord(WordAt(text, end))) {
+    end += sizeof(std::uint64_t);
   }
   while (end < text.size() && IsPlain(text[end])) ++end;
   return end - at;
@@ -235,13 +242,9 @@ Glyph GlyphAt(std::string_view text, size_t at, Encoding encoding) {
 }
 
 bool HasHighBytes(std::string_view text) {
-  constexpr std::uint64_t kTopBits = 0x8080808080808080U;
   std::uint64_t seen = 0;
   size_t at = 0;
-  for (std::uint64_t word = 0; text.size() - at >= sizeof word; at += sizeof word) {
-    std::memcpy(&word, text.data() + at, sizeof word);
-    seen |= word;
-  }
+  for (; text.size() - at >= sizeof seen; at += sizeof seen) seen |= WordAt(text, at);
   for (; at < text.size(); ++at) seen |= static_cast<unsigned char>(text[at]);
   return (seen & kTopBits) != 0;
 }
