@@ -39,6 +39,11 @@ run_suite() {
 # The Windows program joins this build's tests only once it is built, further down.
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELB_WERROR=ON -DQUELB_WINDOWS_BINARY=
 
+# The optimiser's own warnings show at -O3 alone: the program, not its tests, built once so.
+echo "== build-release: the program alone, Release, warnings as errors"
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQUELB_WERROR=ON -DQUELB_TESTS=OFF >/dev/null
+cmake --build build-release -j "$jobs" --target quelb
+
 echo "== install and package"
 QUELB_FAKETIME_LIBRARY=$(sed -n 's/^FAKETIME_LIBRARY:FILEPATH=//p' build/CMakeCache.txt)
 export QUELB_FAKETIME_LIBRARY

@@ -152,27 +152,29 @@ TerminalSequences ReadCapabilities(CapabilitySource& source, FormatSequence form
   return terminal;
 }
 
+// Built by initializers rather than assigned member by member: g++ 12 at -O3 takes the
+// assignments of short literals for overlapping copies (-Wrestrict, a false alarm).
 TerminalSequences StandardSequences() {
-  TerminalSequences terminal;
-  terminal.clear = "\033[H\033[2J";
-  terminal.cursorAddress = "\033[%i%p1%d;%p2%dH";
-  terminal.scrollRegion = "\033[%i%p1%d;%p2%dr";
-  terminal.saveCursor = "\0337";
-  terminal.restoreCursor = "\0338";
-  terminal.hideCursor = "\033[?25l";
-  terminal.showCursor = "\033[?25h";
-  terminal.plain = "\033[m";
-  terminal.foreground = "\033[3%p1%dm";
-  terminal.background = "\033[4%p1%dm";
-  terminal.bold = "\033[1m";
-  terminal.blink = "\033[5m";
-  terminal.underline = "\033[4m";
-  terminal.ring = "\a";
-  terminal.clearToEnd = "\033[K";
-  terminal.deleteLine = "\033[M";
-  terminal.insertLine = "\033[L";
-  terminal.cursorQuery = kStandardCursorQuery;
-  return terminal;
+  return {
+      .clear = "\033[H\033[2J",
+      .cursorAddress = "\033[%i%p1%d;%p2%dH",
+      .scrollRegion = "\033[%i%p1%d;%p2%dr",
+      .saveCursor = "\0337",
+      .restoreCursor = "\0338",
+      .hideCursor = "\033[?25l",
+      .showCursor = "\033[?25h",
+      .plain = "\033[m",
+      .foreground = "\033[3%p1%dm",
+      .background = "\033[4%p1%dm",
+      .bold = "\033[1m",
+      .blink = "\033[5m",
+      .underline = "\033[4m",
+      .ring = "\a",
+      .clearToEnd = "\033[K",
+      .deleteLine = "\033[M",
+      .insertLine = "\033[L",
+      .cursorQuery = kStandardCursorQuery,
+  };
 }
 
 TerminalSequences LookUpTerminal() {
