@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 packages=(cmake make g++ libtinfo6 ncurses-base libgtest-dev libgmock-dev libvterm-dev faketime tzdata
   clang-format clang-tidy dpkg-dev groff-base clang libclang-rt-14-dev
-  lintian mandoc man-db bash-completion zsh fish
+  lintian mandoc man-db bash-completion zsh fish locales
   g++-mingw-w64-x86-64-posix wine64 googletest libfaketime)
 missing=()
 for package in "${packages[@]}"; do
@@ -48,6 +48,9 @@ echo "== install and package"
 QUELB_FAKETIME_LIBRARY=$(sed -n 's/^FAKETIME_LIBRARY:FILEPATH=//p' build/CMakeCache.txt)
 export QUELB_FAKETIME_LIBRARY
 bash tests/install_check.sh build
+
+echo "== README's first command, in the C, a German and a French locale"
+bash tests/readme_check.sh build
 
 echo "== shell completion: bash, zsh and fish"
 bash tests/completion_check.sh

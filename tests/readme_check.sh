@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs the commands README.md shows a new user first (every `./build/quelb "$(...)" ...` line)
+# against a built tree, on each day of one week and under the C, a German and a French locale,
+# each locale built here with localedef: today's name must be a schedule that runs the event in
+# every one of them.
+#
+#   tests/readme_check.sh BUILD_DIR
+#
+# Prints one line per check and exits non-zero when any check fails.
+set -euo pipefail
+
+if (($# != 1)); then
+  echo "usage: $0 BUILD_DIR" >&2
+  exit 2
+fi
+build_dir=$(cd "$1" && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
+faketime_library=${QUELB_FAKETIME_LIBRARY:-/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# shellcheck source=tests/check_report.sh
+source "$(dirname "$0")/check_report.sh"
+
+# The commands as README gives them, from ./build/quelb to the end of their line.
+mapfile -t commands < <(grep -o '\./build/quelb "\$(.*' "$root/README.md" | awk '!seen[$0]++')
+if ((${#commands[@]} == 0)); then
+  fail "README shows a first command" "no ./build/quelb \"\$(...)\" line in README.md"
+  finish_checks readme
+fi
+if [[ ! -r $faketime_library ]]; then
+  fail "README's first command" "libfaketime not found at $faketime_library"
+  finish_checks readme
+fi
+
+# The locales live in the scratch directory (LOCPATH), so nothing is installed on the system.
+# Each is checked to be in effect, so that a locale that failed to build cannot pass for C.
+locales=(C)
+mkdir "$scratch/locales"
+for locale in de_DE fr_FR; do
+  if ! command -v localedef >/dev/null || [[ ! -r /usr/share/i18n/locales/$locale ]]; then
+    skip "$locale locale" "localedef or its sources are missing (Debian packages libc-bin locales)"
+    continue
+  fi
+  localedef -i "$locale" -f UTF-8 "$scratch/locales/$locale.UTF-8" 2>"$scratch/localedef.err" || true
+  friday=$(LOCPATH=$scratch/locales LC_ALL=$locale.UTF-8 LD_PRELOAD=$faketime_library \
+    FAKETIME="@2027-02-19 12:00:00" date +%a)
+  if [[ $friday == Fri ]]; then
+    fail "$locale locale built with localedef" "date +%a still says Fri: $(head -c 200 "$scratch/localedef.err")"
+    continue
+  fi
+  pass "$locale locale built with localedef (Friday is $friday)"
+  locales+=("$locale.UTF-8")
+done
+
+# The build tree where README's commands expect it.
+ln -s "$build_dir" "$scratch/build"
+days=(Monday Tuesday Wednesday Thursday Friday Saturday Sunday)
+for command in "${commands[@]}"; do
+  for locale in "${locales[@]}"; do
+    wrong=()
+    for day in 0 1 2 3 4 5 6; do
+      output=$(cd "$scratch" && env -i PATH=/usr/bin:/bin SHELL=/bin/sh TZ=UTC \
+        LOCPATH="$scratch/locales" LC_ALL="$locale" LD_PRELOAD="$faketime_library" \
+        FAKETIME="@2027-02-$((15 + day)) 12:00:00" bash -c "$command" </dev/null 2>&1 || true)
+      [[ $output == *$'\r\nThis is '"${days[day]}"$'\r\nEXECUTING EVENT echo hello\r\nhello\n'* ]] ||
+        wrong+=("${days[day]}: $(grep -a -m1 'Today is not' <<<"$output" | tr -d '\r')")
+    done
+    if ((${#wrong[@]} == 0)); then
+      pass "LC_ALL=$locale: '$command' runs the event on every day of the week"
+    else
+      fail "LC_ALL=$locale: '$command' runs the event on every day of the week" "${wrong[*]}"
+    fi
+  done
+done
+
+finish_checks readme
