@@ -1,7 +1,7 @@
 // quelb SCHEDULE COMMAND...: runs COMMAND through the shell when today matches SCHEDULE.
 #include <optional>
 #include <span>
-#include <string_view>
+#include <string>
 
 #include "app/options.h"
 #include "app/run.h"
@@ -11,12 +11,13 @@
 
 int main(int argc, char** argv) {
   const std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);
+  quelb::DescriptorWriter output(quelb::kStandardOutput);
   // Asked about itself, the program neither clears the screen nor prints its notice.
-  if (const std::optional<std::string_view> text = quelb::InformationRequested(arguments)) {
-    return quelb::WriteAll(quelb::kStandardOutput, *text) == 0 ? 0 : 1;
+  if (const std::optional<std::string> text = quelb::InformationRequested(arguments)) {
+    quelb::DescriptorWriter errors(quelb::kStandardError);
+    return quelb::PrintInformation(*text, output, errors);
   }
   quelb::StartProcess();
-  quelb::DescriptorWriter output(quelb::kStandardOutput);
   quelb::Console console(quelb::DetectConsoleTarget(output, quelb::RunTimeError));
   console.Start();
   quelb::RunSchedule(console, arguments);

@@ -1,34 +1,90 @@
-// Only a command line of exactly --help or --version asks about the program.
+// Only a command line of exactly --help or --version asks about the program; what each prints,
+// and how a write that fails is told.
 #include "app/options.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <string>
 #include <vector>
+
+#include "app/texts.h"
+#include "tests/recording_writer.h"
 
 namespace quelb {
 namespace {
 
-std::optional<std::string_view> Asked(const std::vector<const char*>& arguments) {
+std::optional<std::string> Asked(const std::vector<const char*>& arguments) {
   return InformationRequested(arguments);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0, end = 0; at < text.size(); at = end + 1) {
+    end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+  }
+  return lines;
 }
 
 TEST(InformationRequested, OnlyTheWholeCommandLine) {
   ASSERT_TRUE(Asked({"--help"}).has_value());
-  EXPECT_TRUE(Asked({"--help"})->starts_with("Usage: quelb SCHEDULE [COMMAND...]\n"));
-  EXPECT_EQ(Asked({"--version"}), "quelb " QUELB_VERSION "\n");
+  ASSERT_TRUE(Asked({"--version"}).has_value());
   const std::vector<std::vector<const char*>> schedules = {
-      {},     {"--help", "me"},  {"--HELP"}, {" --help"}, {"--help", ""}, {"--versions"},
-      {"-h"}, {"MON", "--help"},
+      {},     {"--help", "me"},  {"--HELP"}, {" --help"},         {"--help", ""}, {"--versions"},
+      {"-h"}, {"MON", "--help"}, {"--next"}, {"--next=3", "MON"},
   };
   for (const auto& arguments : schedules) {
     EXPECT_FALSE(Asked(arguments).has_value()) << arguments.size() << " arguments";
   }
 }
 
-TEST(InformationRequested, TheUsageNamesEveryFormAndTheManual) {
-  const std::string_view usage = *Asked({"--help"});
-  for (const char* example : {"quelb FRI", "quelb 6", "quelb NYNYNYN", "quelb =15", "man quelb"}) {
-    EXPECT_NE(usage.find(example), std::string_view::npos) << example;
+TEST(InformationRequested, TheVersionLineThenTheCopyright) {
+  const std::vector<std::string> lines = Lines(*Asked({"--version"}));
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[0], "quelb " QUELB_VERSION);
+  EXPECT_TRUE(lines[1].starts_with("Copyright (C) ")) << lines[1];
+  EXPECT_NE(lines[1].find("Bramblecote Software"), std::string::npos) << lines[1];
+}
+
+TEST(InformationRequested, TheUsageNamesEveryFormAndOptionAndEndsWithTheMailAddress) {
+  const std::string usage = *Asked({"--help"});
+  ASSERT_TRUE(usage.starts_with("Usage: quelb SCHEDULE [COMMAND...]\n"));
+  for (const char* part : {"quelb FRI", "quelb 6", "quelb NYNYNYN", "quelb =15", "man quelb",
+                           "  --next[=N] SCHEDULE [COMMAND...]\n", "  --help ", "  --version ",
+                           "the next N dates (default 7)"}) {
+    EXPECT_NE(usage.find(part), std::string::npos) << part;
+  }
+  const std::vector<std::string> lines = Lines(usage);
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80U) << line;
+  // Reports go where the closing notice sends its mail.
+  const std::string reports = "Report bugs to: ";
+  ASSERT_TRUE(lines.back().starts_with(reports)) << lines.back();
+  const std::string address = lines.back().substr(reports.size());
+  EXPECT_EQ(std::string(texts::kNoticeElectronic[0]), "Internet address: " + address);
+}
+
+TEST(PrintInformation, TheTextAloneOrTheFailureOnStandardError) {
+  struct Case {
+    const char* name;
+    int failure;
+    int status;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"written", 0, 0, ""},
+      {"a full disk", ENOSPC, 1, "quelb: write error: No space left on device\n"},
+      {"a reader gone", EPIPE, 1, "quelb: write error: Broken pipe\n"},
+      {"no output", EBADF, 1, "quelb: write error: Bad file descriptor\n"},
+  };
+  for (const Case& c : cases) {
+    RecordingWriter output;
+    RecordingWriter errors;
+    output.failWith = c.failure;
+    EXPECT_EQ(PrintInformation("quelb 1.4\n", output, errors), c.status) << c.name;
+    EXPECT_EQ(output.Take(), "quelb 1.4\n") << c.name << ": one write of the whole text";
+    EXPECT_EQ(errors.Take(), c.told) << c.name;
   }
 }
 

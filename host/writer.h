@@ -18,9 +18,10 @@ class Writer {
   virtual int Write(std::string_view bytes) = 0;
 };
 
-// The program's standard output, as the descriptor the writers take: on Windows the standard
-// output handle behind it.
+// The program's standard output and standard error, as the descriptors the writers take: on
+// Windows the standard handles behind them.
 inline constexpr int kStandardOutput = 1;
+inline constexpr int kStandardError = 2;
 
 // A writer on a file descriptor, standard output for the program itself.
 class DescriptorWriter final : public Writer {

@@ -42,6 +42,29 @@ TEST(Information, HelpAndVersionAreWrittenAsTheyAre) {
   }
 }
 
+TEST(Information, AFailedWriteIsToldOnStandardErrorWithStatusOne) {
+  struct Case {
+    std::string word;
+    std::string redirection;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"--help", ">/dev/full", "quelb: write error: No space left on device\n"},
+      {"--version", ">/dev/full", "quelb: write error: No space left on device\n"},
+      {"--version", ">&-", "quelb: write error: Bad file descriptor\n"},
+  };
+  for (const Case& c : cases) {
+    RedirectedRun redirected;
+    // The real clock: the date-faking library would take a closed descriptor 1 for itself.
+    redirected.date = "";
+    redirected.binary = "/bin/sh";
+    redirected.args = {"-c", "exec \"$0\" " + c.word + " " + c.redirection, QUELB_BINARY};
+    const auto written = RunRedirected(redirected);
+    EXPECT_EQ(written.exitCode, 1) << c.word << c.redirection;
+    EXPECT_EQ(written.errBytes, c.told) << c.word << c.redirection;
+  }
+}
+
 TEST(Information, AnyOtherCommandLineIsASchedule) {
   RedirectedRun redirected;
   redirected.args = {"--help", "me"};
