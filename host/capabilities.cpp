@@ -178,12 +178,11 @@ TerminalSequences StandardSequences() {
 }
 
 TerminalSequences LookUpTerminal() {
-  if (!LoadTerminfo()) return StandardSequences();
+  // Without a name terminfo has nothing to look up, so its library is not even loaded.
   const char* name = getenv("TERM");
+  if (name == nullptr || *name == '\0' || !LoadTerminfo()) return StandardSequences();
   int status = 0;
-  if (name == nullptr || *name == '\0' || terminfo.setupterm(name, 1, &status) != 0) {
-    return StandardSequences();
-  }
+  if (terminfo.setupterm(name, 1, &status) != 0) return StandardSequences();
   TerminfoSource source;
   return ReadCapabilities(source, FormatWithTerminfo);
 }

@@ -64,8 +64,9 @@ TerminalSequences ReadCapabilities(CapabilitySource& source, FormatSequence form
 // The standard sequences, for a TERM that terminfo does not know or a system without it.
 TerminalSequences StandardSequences();
 
-// The sequences of $TERM. terminfo's library is loaded here, and only here, so that a
-// redirected run, the common case in scripts, does not pay for loading it.
+// The sequences of $TERM. terminfo's library is loaded here, and only here, and only when TERM
+// names a terminal, so that a redirected run, the common case in scripts, and a terminal
+// without TERM do not pay for loading it.
 TerminalSequences LookUpTerminal();
 
 // Appends sequences with parameters; lines and columns count from 1.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -317,6 +318,49 @@ TEST(OddTerminals, EveryRunEndsCleanly) {
       EXPECT_EQ(result.Line(c.rows), "") << c.name;
     }
   }
+}
+
+// The dynamic loader's record of every library a run opened (LD_DEBUG=files), kept in a
+// directory of the run's own.
+struct LoaderRecord {
+  std::string dir = e2e::TemporaryDirectory();
+  LoaderRecord() = default;
+  LoaderRecord(const LoaderRecord&) = delete;
+  LoaderRecord& operator=(const LoaderRecord&) = delete;
+  ~LoaderRecord() { e2e::RemoveDirectory(dir); }
+
+  [[nodiscard]] std::vector<std::string> Env() const {
+    return {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + dir + "/ld"};
+  }
+  [[nodiscard]] std::string Text() const {
+    std::string text;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      text += e2e::ReadFile(entry.path().string());
+    }
+    return text;
+  }
+};
+
+// Without TERM there is no terminal to look up: the standard sequences draw the same screen as
+// for a terminal that terminfo does not know, and terminfo's library is never loaded.
+TEST(OddTerminals, WithoutTermTheStandardScreenIsDrawnWithoutTerminfo) {
+  const LoaderRecord unsetRecord;
+  const LoaderRecord unknownRecord;
+  TerminalRun unset;
+  unset.env = unsetRecord.Env();
+  unset.env.emplace_back("TERM");
+  TerminalRun unknown;
+  unknown.term = "no-such-terminal";
+  unknown.env = unknownRecord.Env();
+  for (TerminalRun* run : {&unset, &unknown}) run->args = {"TUE", "x"};
+  const auto withoutTerm = RunOnTerminal(unset);
+  const auto unknownTerm = RunOnTerminal(unknown);
+  ASSERT_FALSE(withoutTerm.timedOut);
+  EXPECT_EQ(withoutTerm.exitCode, 0);
+  EXPECT_EQ(withoutTerm.Text(), unknownTerm.Text());
+  EXPECT_EQ(withoutTerm.bytes, unknownTerm.bytes);
+  EXPECT_NE(unknownRecord.Text().find("libtinfo.so"), std::string::npos);
+  EXPECT_EQ(unsetRecord.Text().find("libtinfo.so"), std::string::npos);
 }
 
 TEST(OddTerminals, WithoutAScrollRegionTheReportScrollsTheTextAreaOnly) {
