@@ -11,15 +11,15 @@
 namespace quelb {
 
 std::wstring_view TailAfterProgramName(std::wstring_view line) {
+  bool quoted = false;
   size_t end = 0;
-  if (line.starts_with(L'"')) {
-    end = line.find(L'"', 1);
-    end = end == std::wstring_view::npos ? line.size() : end + 1;
-  } else {
-    end = std::min(line.find_first_of(L" \t"), line.size());
+  for (; end < line.size(); ++end) {
+    const wchar_t c = line[end];
+    if (c == L'"') quoted = !quoted;
+    if (!quoted && (c == L' ' || c == L'\t')) break;
   }
   line.remove_prefix(end);
-  line.remove_prefix(std::min(line.find_first_not_of(L" \t"), line.size()));
+  line.remove_prefix(std::min(line.find_first_not_of(L' '), line.size()));
   return line;
 }
 

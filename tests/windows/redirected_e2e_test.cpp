@@ -28,6 +28,9 @@ struct Input {
   std::string date = "2027-02-15";
   std::vector<std::string> env;
   bool closeStdout = false;
+  // What stands between quelb.exe and the tail on the Windows command line; the Linux program
+  // gets the tail alone.
+  std::string afterName = " ";
 };
 
 class Redirected : public testing::Test {
@@ -42,12 +45,12 @@ class Redirected : public testing::Test {
   }
   void TearDown() override { e2e::RemoveDirectory(dir_); }
 
-  // quelb.exe started with exactly "quelb.exe <tail>" as its command line.
+  // quelb.exe started with exactly "quelb.exe", `afterName` and the tail as its command line.
   [[nodiscard]] RedirectedResult RunWindows(const Input& input) const {
     RedirectedRun run = Common(input);
     run.binary = wine_e2e::Loader();
     run.args = {kWindowsBuild + "/raw_launch.exe", QUELB_WINDOWS_BINARY};
-    run.env.push_back("QUELB_COMMAND_LINE=quelb.exe " + input.tail);
+    run.env.push_back("QUELB_COMMAND_LINE=quelb.exe" + input.afterName + input.tail);
     return harness::RunRedirected(run);
   }
 
@@ -131,6 +134,9 @@ TEST_F(Redirected, EveryVerdictAsOnLinux) {
       {"the interpreter's own characters",
        {"MON echo \"a  b\" 'c' 100% %PATH% ^& x|y <i >o \\\" \t end  "}},
       {"a closed standard output", {"TUE x", "2027-02-15", {}, true}},
+      {"a tab right after the name", {.tail = "\tMON echo x", .afterName = ""}},
+      {"a blank then a tab after the name", {.tail = "\tMON echo x", .afterName = " "}},
+      {"blanks, then a tab inside the tail", {.tail = "\t MON echo x", .afterName = "   "}},
   };
   for (const Case& c : cases) ExpectTwins(c.input, c.name);
 }
