@@ -1,50 +1,21 @@
-// The shell started through posix_spawn and waited for.
+// The shell named by SHELL, started through posix_spawn and waited for.
 #include "host/launch_posix.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
-#include "host/error_report.h"
+#include "host/child_signals_posix.h"
 
 namespace quelb {
 namespace {
 
-constexpr std::string_view kShellEntry = "SHELL=";
-constexpr const char* kDefaultInterpreter = "/bin/sh";
-
-// The signals whose handling the program changes and the command must not inherit.
-constexpr std::array<int, 3> kChildSignals = {SIGINT, SIGQUIT, SIGPIPE};
-
-// Those of them that the caller left ignored, as a shell leaves the interrupt and quit keys
-// of a command started in the background.
-std::array<bool, kChildSignals.size()> callerIgnored{};
-
-// The child gets the handling the program was started with: a signal the caller ignored stays
-// ignored across exec (the program ignores these three while the child runs), every other one
-// gets its default; nothing is blocked.
-bool PrepareChildSignals(posix_spawnattr_t& attributes) {
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (size_t i = 0; i < kChildSignals.size(); ++i) {
-    if (!callerIgnored[i]) sigaddset(&defaults, kChildSignals[i]);
-  }
-  sigset_t nothing;
-  sigemptyset(&nothing);
-  return posix_spawnattr_init(&attributes) == 0 &&
-         posix_spawnattr_setsigdefault(&attributes, &defaults) == 0 &&
-         posix_spawnattr_setsigmask(&attributes, &nothing) == 0 &&
-         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
-}
-
 // How a child ended: the errno of a start that failed (0 when it started), and its wait status.
 struct ChildEnd {
-  int startError = 0;
+  int spawnErrno = 0;
   int waitStatus = 0;
 };
 
@@ -68,8 +39,8 @@ ChildEnd SpawnAndWait(const std::vector<std::string>& arguments) {
 
   pid_t child = 0;
   ChildEnd end;
-  end.startError = posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), environ);
-  if (end.startError == 0) {
+  end.spawnErrno = posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+  if (end.spawnErrno == 0) {
     while (waitpid(child, &end.waitStatus, 0) < 0 && errno == EINTR) {
     }
   }
@@ -81,19 +52,12 @@ ChildEnd SpawnAndWait(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-void NoteCallerSignals() {
-  for (size_t i = 0; i < kChildSignals.size(); ++i) {
-    struct sigaction now {};
-    callerIgnored[i] = sigaction(kChildSignals[i], nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
-  }
-}
-
-std::string FindInterpreterPath(const char* const* environment) {
+std::vector<std::string_view> EnvironmentEntries(const char* const* environment) {
+  std::vector<std::string_view> entries;
   for (const char* const* entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
-    const std::string_view text = *entry;
-    if (text.starts_with(kShellEntry)) return std::string(text.substr(kShellEntry.size()));
+    entries.emplace_back(*entry);
   }
-  return kDefaultInterpreter;
+  return entries;
 }
 
 std::vector<std::string> InterpreterArguments(const std::string& path, std::string_view command) {
@@ -101,22 +65,22 @@ std::vector<std::string> InterpreterArguments(const std::string& path, std::stri
   return {path, "-c", std::string(command)};
 }
 
+StartOutcome StartOutcomeOf(int error) {
+  return error == ENOMEM || error == EAGAIN ? StartOutcome::kNoMemory : StartOutcome::kRefused;
+}
+
 int CommandStatus(int waitStatus) {
   if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
   return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 0;
 }
 
-int StartFailureError(int error) {
-  return error == ENOMEM || error == EAGAIN ? kOutOfMemory : kIllegalFunctionCall;
+std::string FindInterpreterPath() {
+  return InterpreterPath(EnvironmentEntries(environ), "SHELL", "/bin/sh");
 }
 
-InterpreterEnd StartInterpreter(Console& console, std::string_view command) {
-  const std::vector<std::string> arguments =
-      InterpreterArguments(FindInterpreterPath(environ), command);
-  console.Release();
-  const ChildEnd end = SpawnAndWait(arguments);
-  console.Reclaim();
-  if (end.startError != 0) return {.startFailure = StartFailureError(end.startError)};
+InterpreterEnd StartAndWait(const std::string& path, std::string_view command) {
+  const ChildEnd end = SpawnAndWait(InterpreterArguments(path, command));
+  if (end.spawnErrno != 0) return {.start = StartOutcomeOf(end.spawnErrno)};
   return {.status = CommandStatus(end.waitStatus)};
 }
 

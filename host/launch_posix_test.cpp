@@ -1,4 +1,4 @@
-// How the interpreter is found and what it is given.
+// The environment read, what the shell is given, and how its start and end are told.
 #include "host/launch_posix.h"
 
 #include <gtest/gtest.h>
@@ -7,35 +7,14 @@
 #include <csignal>
 #include <vector>
 
-#include "host/error_report.h"
-
 namespace quelb {
 namespace {
 
-TEST(FindInterpreterPath, TheFirstEntryNamedExactlyShell) {
-  struct Case {
-    const char* name;
-    std::vector<const char*> environment;
-    const char* path;
-  };
-  const Case cases[] = {
-      {"no entries", {}, "/bin/sh"},
-      {"no SHELL entry", {"HOME=/root", "PATH=/bin"}, "/bin/sh"},
-      {"small letters only", {"shell=/bin/zsh"}, "/bin/sh"},
-      {"a longer name", {"SHELLX=/bin/zsh", "SHELL_=/bin/ksh"}, "/bin/sh"},
-      {"the name later in an entry", {"MYSHELL=/bin/zsh"}, "/bin/sh"},
-      {"one entry", {"A=1", "SHELL=/bin/bash", "B=2"}, "/bin/bash"},
-      {"only the first of two counts", {"SHELL=/bin/dash", "SHELL=/bin/bash"}, "/bin/dash"},
-      {"untrimmed", {"SHELL= /bin/bash "}, " /bin/bash "},
-      {"an empty value", {"SHELL="}, ""},
-      {"an equals sign in the value", {"SHELL=/opt/a=b/sh"}, "/opt/a=b/sh"},
-  };
-  for (const Case& c : cases) {
-    std::vector<const char*> environment = c.environment;
-    environment.push_back(nullptr);
-    EXPECT_EQ(FindInterpreterPath(environment.data()), c.path) << c.name;
-  }
-  EXPECT_EQ(FindInterpreterPath(nullptr), "/bin/sh");
+TEST(EnvironmentEntries, EveryEntryUpToTheNullPointer) {
+  const char* environment[] = {"A=1", "SHELL=/bin/sh", "", "B", nullptr, "C=3"};
+  EXPECT_EQ(EnvironmentEntries(environment),
+            (std::vector<std::string_view>{"A=1", "SHELL=/bin/sh", "", "B"}));
+  EXPECT_TRUE(EnvironmentEntries(nullptr).empty());
 }
 
 TEST(InterpreterArguments, TheCommandIsOneArgumentByteForByte) {
@@ -64,15 +43,15 @@ TEST(CommandStatus, TheChildsOwnOr128PlusTheSignal) {
   for (const Case& c : cases) EXPECT_EQ(CommandStatus(c.waitStatus), c.status) << c.waitStatus;
 }
 
-TEST(StartFailureError, LackOfMemoryIsSevenEverythingElseFive) {
+TEST(StartOutcomeOf, LackOfMemoryOrProcessesAloneIsNoMemory) {
   const struct {
     int error;
-    int number;
-  } cases[] = {{ENOMEM, kOutOfMemory},          {EAGAIN, kOutOfMemory},
-               {ENOENT, kIllegalFunctionCall},  {EACCES, kIllegalFunctionCall},
-               {ENOEXEC, kIllegalFunctionCall}, {ENOTDIR, kIllegalFunctionCall},
-               {E2BIG, kIllegalFunctionCall}};
-  for (const auto& [error, number] : cases) EXPECT_EQ(StartFailureError(error), number) << error;
+    StartOutcome outcome;
+  } cases[] = {{ENOMEM, StartOutcome::kNoMemory}, {EAGAIN, StartOutcome::kNoMemory},
+               {ENOENT, StartOutcome::kRefused},  {EACCES, StartOutcome::kRefused},
+               {ENOEXEC, StartOutcome::kRefused}, {ENOTDIR, StartOutcome::kRefused},
+               {E2BIG, StartOutcome::kRefused}};
+  for (const auto& [error, outcome] : cases) EXPECT_EQ(StartOutcomeOf(error), outcome) << error;
 }
 
 }  // namespace

@@ -1,18 +1,13 @@
-// The interpreter started with CreateProcessW and waited for, the console's Ctrl-C and
-// Ctrl-Break left to it meanwhile.
+// The interpreter named by COMSPEC, started with CreateProcessW and waited for, the console's
+// Ctrl-C and Ctrl-Break left to it meanwhile.
 #include "host/launch_win32.h"
 
 #include <atomic>
-#include <utility>
 
-#include "host/error_report.h"
-#include "host/launch.h"
 #include "host/wide_text_win32.h"
 
 namespace quelb {
 namespace {
-
-constexpr std::wstring_view kComspecEntry = L"COMSPEC=";
 
 // While the child runs, the keyboard's interrupts are the child's: every process on the
 // console gets them, and this one only waits. The console hands each process a key's event on a
@@ -34,7 +29,7 @@ BOOL WINAPI LeaveToChild(DWORD event) {
 // How a child ended: the system error of a start that failed (0 when it started), and its
 // exit code.
 struct ChildEnd {
-  DWORD startError = 0;
+  DWORD createError = 0;
   DWORD exitCode = 0;
 };
 
@@ -52,7 +47,7 @@ ChildEnd CreateAndWait(const std::wstring& path, std::wstring line) {
                      &startup, &child) == 0) {
     const DWORD error = GetLastError();
     childRunning = false;
-    return {.startError = error};
+    return {.createError = error};
   }
   WaitForSingleObject(child.hProcess, INFINITE);
   childEndedAt = GetTickCount64();
@@ -66,13 +61,14 @@ ChildEnd CreateAndWait(const std::wstring& path, std::wstring line) {
 
 }  // namespace
 
-std::optional<std::wstring> FindInterpreterPath(const wchar_t* environment) {
-  for (const wchar_t* entry = environment; entry != nullptr && *entry != L'\0';) {
+std::vector<std::string> EnvironmentEntries(const wchar_t* block) {
+  std::vector<std::string> entries;
+  for (const wchar_t* entry = block; entry != nullptr && *entry != L'\0';) {
     const std::wstring_view text = entry;
-    if (text.starts_with(kComspecEntry)) return std::wstring(text.substr(kComspecEntry.size()));
+    entries.push_back(Utf8FromUtf16(text));
     entry += text.size() + 1;
   }
-  return std::nullopt;
+  return entries;
 }
 
 std::wstring DefaultInterpreter() {
@@ -92,21 +88,24 @@ std::wstring InterpreterCommandLine(std::wstring_view path, std::wstring_view co
   return line;
 }
 
-int StartFailureError(DWORD error) {
-  return error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY ? kOutOfMemory
-                                                                        : kIllegalFunctionCall;
+StartOutcome StartOutcomeOf(DWORD error) {
+  return error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY ? StartOutcome::kNoMemory
+                                                                        : StartOutcome::kRefused;
 }
 
-InterpreterEnd StartInterpreter(Console& console, std::string_view command) {
-  wchar_t* environment = GetEnvironmentStringsW();
-  std::optional<std::wstring> named = FindInterpreterPath(environment);
-  if (environment != nullptr) FreeEnvironmentStringsW(environment);
-  const std::wstring path = named ? *std::move(named) : DefaultInterpreter();
-  const std::wstring line = InterpreterCommandLine(path, Utf16FromUtf8(command));
-  console.Release();
-  const ChildEnd end = CreateAndWait(path, line);
-  console.Reclaim();
-  if (end.startError != 0) return {.startFailure = StartFailureError(end.startError)};
+std::string FindInterpreterPath() {
+  wchar_t* block = GetEnvironmentStringsW();
+  const std::vector<std::string> entries = EnvironmentEntries(block);
+  if (block != nullptr) FreeEnvironmentStringsW(block);
+  const std::vector<std::string_view> views(entries.begin(), entries.end());
+  return InterpreterPath(views, "COMSPEC", Utf8FromUtf16(DefaultInterpreter()));
+}
+
+InterpreterEnd StartAndWait(const std::string& path, std::string_view command) {
+  const std::wstring widePath = Utf16FromUtf8(path);
+  const ChildEnd end =
+      CreateAndWait(widePath, InterpreterCommandLine(widePath, Utf16FromUtf8(command)));
+  if (end.createError != 0) return {.start = StartOutcomeOf(end.createError)};
   return {.status = static_cast<int>(end.exitCode)};
 }
 

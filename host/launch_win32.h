@@ -1,20 +1,20 @@
-// The Windows side of the launch: the interpreter named by COMSPEC in the environment block,
-// cmd.exe in the system directory when there is none, its command line, and the run-time
-// error of a start that failed.
+// The Windows side of the launch: the environment block's entries, cmd.exe in the system
+// directory, the interpreter's command line, and how a start that failed is classed.
 #pragma once
 
 #include <windows.h>
 
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "host/launch.h"
 
 namespace quelb {
 
-// The interpreter named in the environment block (entries ended by a NUL, the block by an
-// empty entry): the rest of the first entry that begins with exactly "COMSPEC=", untrimmed;
-// none when there is no such entry.
-std::optional<std::wstring> FindInterpreterPath(const wchar_t* environment);
+// The entries of an environment block (each ended by a NUL, the block by an empty entry) as
+// UTF-8, unpaired surrogates kept; none for a null block.
+std::vector<std::string> EnvironmentEntries(const wchar_t* block);
 
 // cmd.exe in the system directory, since \COMMAND.COM is not there on Windows.
 std::wstring DefaultInterpreter();
@@ -23,7 +23,7 @@ std::wstring DefaultInterpreter();
 // the quoted path alone for an empty command.
 std::wstring InterpreterCommandLine(std::wstring_view path, std::wstring_view command);
 
-// The run-time error for a start that failed with the system error `error` (GetLastError).
-int StartFailureError(DWORD error);
+// How a start that failed with the system error `error` (GetLastError) is classed.
+StartOutcome StartOutcomeOf(DWORD error);
 
 }  // namespace quelb

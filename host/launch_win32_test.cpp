@@ -1,12 +1,13 @@
-// How the interpreter is found in the environment block and what command line it is given.
+// The environment block read, what command line the interpreter is given, and how a start
+// that failed is told.
 #include "host/launch_win32.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
+#include <vector>
 
-#include "host/error_report.h"
+#include "host/wide_text_win32.h"
 
 namespace quelb {
 namespace {
@@ -22,29 +23,16 @@ std::wstring Block(std::initializer_list<std::wstring_view> entries) {
   return block;
 }
 
-TEST(FindInterpreterPath, TheFirstEntryNamedExactlyComspec) {
-  struct Case {
-    const char* name;
-    std::wstring block;
-    std::optional<std::wstring> path;
-  };
-  const Case cases[] = {
-      {"no entries", Block({}), std::nullopt},
-      {"no COMSPEC entry", Block({L"PATH=C:\\Windows", L"TEMP=C:\\Temp"}), std::nullopt},
-      {"another spelling", Block({L"ComSpec=C:\\x.exe", L"comspec=C:\\y.exe"}), std::nullopt},
-      {"a longer name", Block({L"COMSPECX=C:\\x.exe", L"COMSPEC_=C:\\y.exe"}), std::nullopt},
-      {"the name later in an entry", Block({L"MYCOMSPEC=C:\\x.exe"}), std::nullopt},
-      {"one entry", Block({L"A=1", L"COMSPEC=C:\\rec.exe", L"B=2"}), L"C:\\rec.exe"},
-      {"only the first of two counts", Block({L"COMSPEC=C:\\a.exe", L"COMSPEC=C:\\b.exe"}),
-       L"C:\\a.exe"},
-      {"untrimmed", Block({L"COMSPEC= C:\\cmd.exe "}), L" C:\\cmd.exe "},
-      {"an empty value", Block({L"COMSPEC="}), L""},
-      {"an equals sign in the value", Block({L"COMSPEC=C:\\a=b\\cmd.exe"}), L"C:\\a=b\\cmd.exe"},
-      {"Windows' drive entries come first", Block({L"=C:=C:\\work", L"COMSPEC=D:\\c.exe"}),
-       L"D:\\c.exe"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(FindInterpreterPath(c.block.c_str()), c.path) << c.name;
-  EXPECT_EQ(FindInterpreterPath(nullptr), std::nullopt);
+TEST(EnvironmentEntries, EachEntryOfTheBlockAsUtf8) {
+  const std::wstring block = Block({L"=C:=C:\\work", L"COMSPEC=C:\\rec.exe", L"\u00e9=\U0001F600"});
+  EXPECT_EQ(EnvironmentEntries(block.c_str()),
+            (std::vector<std::string>{"=C:=C:\\work", "COMSPEC=C:\\rec.exe",
+                                      "\xC3\xA9=\xF0\x9F\x98\x80"}));
+  // An unpaired surrogate comes back unchanged once the path is made UTF-16 again.
+  const std::wstring lone = L"COMSPEC=C:\\\xD800.exe";
+  EXPECT_EQ(Utf16FromUtf8(EnvironmentEntries(Block({lone}).c_str()).at(0)), lone);
+  EXPECT_TRUE(EnvironmentEntries(Block({}).c_str()).empty());
+  EXPECT_TRUE(EnvironmentEntries(nullptr).empty());
 }
 
 TEST(DefaultInterpreter, CmdInTheSystemDirectory) {
@@ -69,16 +57,18 @@ TEST(InterpreterCommandLine, ThePathInQuotesThenSlashCAndTheCommandAsTyped) {
   for (const Case& c : cases) EXPECT_EQ(InterpreterCommandLine(L"C:\\cmd.exe", c.command), c.line);
 }
 
-TEST(StartFailureError, LackOfMemoryIsSevenEverythingElseFive) {
+TEST(StartOutcomeOf, LackOfMemoryAloneIsNoMemory) {
   const struct {
     DWORD error;
-    int number;
-  } cases[] = {
-      {ERROR_NOT_ENOUGH_MEMORY, kOutOfMemory},      {ERROR_OUTOFMEMORY, kOutOfMemory},
-      {ERROR_FILE_NOT_FOUND, kIllegalFunctionCall}, {ERROR_PATH_NOT_FOUND, kIllegalFunctionCall},
-      {ERROR_ACCESS_DENIED, kIllegalFunctionCall},  {ERROR_BAD_EXE_FORMAT, kIllegalFunctionCall},
-      {ERROR_INVALID_NAME, kIllegalFunctionCall}};
-  for (const auto& [error, number] : cases) EXPECT_EQ(StartFailureError(error), number) << error;
+    StartOutcome outcome;
+  } cases[] = {{ERROR_NOT_ENOUGH_MEMORY, StartOutcome::kNoMemory},
+               {ERROR_OUTOFMEMORY, StartOutcome::kNoMemory},
+               {ERROR_FILE_NOT_FOUND, StartOutcome::kRefused},
+               {ERROR_PATH_NOT_FOUND, StartOutcome::kRefused},
+               {ERROR_ACCESS_DENIED, StartOutcome::kRefused},
+               {ERROR_BAD_EXE_FORMAT, StartOutcome::kRefused},
+               {ERROR_INVALID_NAME, StartOutcome::kRefused}};
+  for (const auto& [error, outcome] : cases) EXPECT_EQ(StartOutcomeOf(error), outcome) << error;
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // The replaced global operator new and delete. An allocation that fails ends the run through
-// OutOfMemory, whose ending each system has its own of (memory_posix.cpp, memory_win32.cpp); an
-// allocation with an alignment of its own, which the two systems' C libraries make and free
-// differently, too.
+// OutOfMemory; only an allocation with an alignment of its own, which the two systems' C
+// libraries make and free differently, has a side for each system (memory_posix.cpp,
+// memory_win32.cpp).
 #include "host/memory.h"
 
 #include <cstdlib>
 #include <new>
 
+#include "host/process.h"
+
 namespace quelb {
+
+void OutOfMemory(const char* file, unsigned line) { EndOutOfMemory({file, line}); }
 
 void* Allocate(std::size_t size) {
   void* memory = std::malloc(size != 0 ? size : 1);

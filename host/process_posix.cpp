@@ -1,21 +1,16 @@
-// The process's start and its ends: the normal end, the fatal run-time error with its report
-// and key prompt, and the signals that end a run early.
+// The process's start on Linux: the caller's signals noted, and the signals that end a run
+// early or stop it caught while the program itself owns the terminal.
 #include <unistd.h>
 
 #include <array>
 #include <csignal>
-#include <cstdlib>
 
-#include "host/error_report.h"
-#include "host/launch_posix.h"
+#include "host/child_signals_posix.h"
 #include "host/process.h"
 #include "host/terminal.h"
 
 namespace quelb {
 namespace {
-
-// How long keys typed before the key prompt are still thrown away.
-constexpr int kKeyPauseMilliseconds = 100;
 
 constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
@@ -41,20 +36,6 @@ void CatchEndingSignals() {
   }
 }
 
-void AskForKey(Console& console) {
-  console.WriteReport("\r\nHit any key to return to system");
-  // A stop and its continue interrupt the wait: the console sets the terminal up again.
-  AwaitKey(kKeyPauseMilliseconds, [&console] { console.Resume(); });
-  console.WriteReport("\r\n");
-}
-
-// Everything the program said went out with write(2) as it was said, and nothing it holds
-// needs tearing down, so the process ends at once, without exit()'s handlers.
-[[noreturn]] void EndProcess(Console& console, int status) {
-  console.Release();
-  _exit(status);
-}
-
 }  // namespace
 
 void StartProcess() {
@@ -68,16 +49,6 @@ void StartProcess() {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, nullptr);
-}
-
-void EndRun(Console& console, int status) { EndProcess(console, status); }
-
-void RunTimeError(Console& console, int number, SourceSite where) {
-  console.WriteReport(FormatErrorReport(number, CallSiteOf(where)));
-  // In the background there is no keyboard to wait for: reading it would stop the program.
-  const bool prompt = console.InputIsConsole() && console.OutputIsConsole();
-  if (prompt && InForeground(STDIN_FILENO)) AskForKey(console);
-  EndProcess(console, number);
 }
 
 }  // namespace quelb
