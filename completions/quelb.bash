@@ -18,6 +18,12 @@ _quelb()
         COMPREPLY=($(compgen -W 'MON TUE WED THU FRI SAT SUN 1 2 3 4 5 6 7 =' \
             -- "${cur^^}"))
         [[ ${COMPREPLY[*]} == = ]] && compopt -o nospace
+        # readline replaces only the text after the last '=' (one of COMP_WORDBREAKS), so
+        # each candidate loses what comes up to it, or `=` would be typed as `==`.
+        if [[ $cur == *=* && $COMP_WORDBREAKS == *=* ]]; then
+            local typed=${cur%"${cur##*=}"}
+            COMPREPLY=("${COMPREPLY[@]#"${typed^^}"}")
+        fi
         return
     fi
 

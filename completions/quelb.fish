@@ -11,8 +11,11 @@ function __quelb_completing_command
     and not contains -- $tokens[2] --help --version
 end
 
-# The schedule is read in upper case; the digits count from Sunday (1) to Saturday (7).
+# The schedule is read in upper case; the digits count from Sunday (1) to Saturday (7). After
+# '=' the day of the month is the user's to type: nothing is offered there, since fish would
+# take the '=' for a whole word and put a blank after it.
 function __quelb_schedules
+    string match -q -- '=*' (commandline -ct); and return
     printf '%s\n' MON\tMonday TUE\tTuesday WED\tWednesday THU\tThursday FRI\tFriday \
         SAT\tSaturday SUN\tSunday 1\tSunday 2\tMonday 3\tTuesday 4\tWednesday 5\tThursday \
         6\tFriday 7\tSaturday =\t'day of the month, as =dd'

@@ -3,7 +3,8 @@
 # machinery, found the way an installed copy is found: bash through bash-completion's loader,
 # zsh through compinit on a real line editor (zpty), fish through `complete -C`. Checks the
 # schedule words offered first, and that the words after the schedule are completed as the
-# command's own.
+# command's own. Then types lines and a tab into each shell run interactively on a
+# pseudo-terminal (zsh's zpty), and reads back the line its editor holds after the tab.
 #
 #   tests/completion_check.sh
 #
@@ -168,6 +169,101 @@ complete_fish() {
     end' "$out" "$@"
 }
 
+# What typing a line and a tab leaves on the shell's command line: the line typed, and the line
+# the editor holds after the tab.
+typed_cases=(
+  'quelb =|quelb ='
+  'quelb fr|quelb FRI '
+  'quelb NYN|quelb NYN'
+  'quelb MON whoam|quelb MON whoami '
+  'quelb =15 whoam|quelb =15 whoami '
+  'quelb --he|quelb --help '
+)
+
+# Each shell started interactively, its completion found as an installed one's, with a key,
+# Ctrl-X Ctrl-P, that prints the line being edited between markers.
+typing=$scratch/typing
+mkdir -p "$typing/zdotdir" "$typing/config/fish"
+cat >"$typing/bashrc" <<'EOF'
+source /usr/share/bash-completion/bash_completion
+bind 'set bell-style none'
+bind -x '"\C-x\C-p": printf "\n[[LINE:%s:END]]\n" "$READLINE_LINE"'
+PS1='> '
+EOF
+cat >"$typing/zdotdir/.zshrc" <<EOF
+fpath=("$share/zsh/vendor-completions" \$fpath)
+autoload -Uz compinit && compinit -u -d "$typing/zdotdir/.zcompdump"
+EOF
+cat >>"$typing/zdotdir/.zshrc" <<'EOF'
+quelb-print-line() { print -r -- $'\n'"[[LINE:$BUFFER:END]]"; }
+zle -N quelb-print-line
+bindkey -e
+bindkey '^X^P' quelb-print-line
+unsetopt beep
+PS1='> '
+EOF
+cat >"$typing/config/fish/config.fish" <<'EOF'
+set -g fish_greeting ''
+function fish_prompt
+    printf '> '
+end
+bind \cx\cp 'printf "\n[[LINE:%s:END]]\n" (commandline)'
+EOF
+cat >"$typing/drive.zsh" <<'EOF'
+# drive.zsh OUT COMMAND LINE...: starts COMMAND on a pseudo-terminal, and for each LINE types
+# it, a tab and Ctrl-X Ctrl-P, and writes the line read back between the markers to OUT.N.
+zmodload zsh/zpty || exit 3
+out=$1 command=$2
+shift 2
+zpty quelb_shell "$command"
+integer n=0 waited
+local got chunk
+for line in "$@"; do
+  (( n++ ))
+  zpty -w -n quelb_shell "$line"$'\t\C-x\C-p'
+  got= waited=0
+  until [[ $got == *'[[LINE:'*':END]]'* ]]; do
+    (( waited++ < 1000 )) || { print -u2 "no line read back for: $line"; exit 1 }
+    if zpty -rt quelb_shell chunk; then got+=$chunk; else sleep 0.01; fi
+  done
+  got=${got#*'[[LINE:'}
+  print -rn -- "${got%%':END]]'*}" >"$out.$n"
+  zpty -w -n quelb_shell $'\C-e\C-u'
+done
+zpty -d quelb_shell
+EOF
+
+# Types each case into SHELL, started by COMMAND, and compares the line read back.
+check_typing() {
+  local shell=$1 command=$2
+  local lines=() expected=() entry
+  for entry in "${typed_cases[@]}"; do
+    local line=${entry%%|*} after=${entry#*|}
+    # zsh takes an unquoted `=` for a command's path: its user types `\=`.
+    if [[ $shell == zsh ]]; then
+      line=${line//=/\\=}
+      after=${after//=/\\=}
+    fi
+    lines+=("$line")
+    expected+=("$after")
+  done
+  local out=$typing/$shell
+  if ! zsh -f "$typing/drive.zsh" "$out" "$command" "${lines[@]}" >"$out.log" 2>&1 </dev/null; then
+    fail "$shell: typing into the shell" "$(tail -n 3 "$out.log")"
+    return
+  fi
+  local i got
+  for i in "${!lines[@]}"; do
+    got=$(cat "$out.$((i + 1))"; echo x)
+    got=${got%x}
+    if [[ $got == "${expected[i]}" ]]; then
+      pass "$shell: typing '${lines[i]}<TAB>' leaves '${expected[i]}'"
+    else
+      fail "$shell: typing '${lines[i]}<TAB>' leaves '${expected[i]}'" "the line is '$got'"
+    fi
+  done
+}
+
 # Runs the cases in SHELL with the completer FUNCTION; a shell that shows no descriptions is
 # not asked for them.
 check_shell() {
@@ -244,6 +340,18 @@ if command -v fish >/dev/null; then
   check_shell fish complete_fish yes
 else
   skip "fish completion" "fish is not installed (Debian package fish)"
+fi
+
+if ! command -v zsh >/dev/null; then
+  skip "typing into each shell" "zsh, whose zpty drives the shells, is not installed (Debian package zsh)"
+else
+  if [[ -r /usr/share/bash-completion/bash_completion ]]; then
+    check_typing bash "TERM=xterm bash --rcfile $typing/bashrc -i"
+  fi
+  check_typing zsh "TERM=xterm ZDOTDIR=$typing/zdotdir zsh -i"
+  if command -v fish >/dev/null; then
+    check_typing fish "TERM=xterm XDG_CONFIG_HOME=$typing/config fish -i"
+  fi
 fi
 
 finish_checks completion
