@@ -186,7 +186,7 @@ TEST(CellDisplay, ALineEndOnTheLastTextLineScrollsTheTextAreaAlone) {
     on.fake->window.top = top;
     on.fake->window.bottom = top + 4;
     on.fake->cursor = {0, top};
-    on.console.Reclaim();  // measures the window
+    on.console.TakeBack();  // measures the window
     on.console.ClearScreen();
     on.fake->Put(5, "bottom");
     on.console.SetForeground(2);
@@ -207,7 +207,7 @@ TEST(CellDisplay, ALineEndOnTheLastTextLineScrollsTheTextAreaAlone) {
 TEST(CellDisplay, ATextAreaOfOneLineIsBlankedByALineEnd) {
   OnFakeConsole on;
   on.fake->window.bottom = on.fake->window.top + 1;
-  on.console.Reclaim();  // measures the window of two lines
+  on.console.TakeBack();  // measures the window of two lines
   on.console.ClearScreen();
   on.fake->Put(2, "bottom");
   on.console.PrintLine("gone");
@@ -227,7 +227,7 @@ TEST(CellDisplay, TheCursorIsHiddenAndGivenBackInItsShapeWithTheStartAttribute) 
   on.console.ClearScreen();
   on.console.SetForeground(12);
   on.console.PrintText("abc");
-  on.console.Release();
+  on.console.Lend();
   EXPECT_TRUE(on.fake->shape.visible);
   EXPECT_EQ(on.fake->shape.size, 50);
   EXPECT_EQ(on.fake->attribute, 0x1E);
@@ -254,13 +254,13 @@ TEST(CellDisplay, AfterAChildItGoesOnWhereTheCursorWasLeft) {
     OnFakeConsole on;
     on.console.Start();
     on.console.ClearScreen();
-    on.console.Release();
+    on.console.Lend();
     on.fake->window.top = c.windowTop;
     on.fake->window.bottom = c.windowTop + 4;
     on.fake->Put(4, "child");
     on.fake->Put(5, "prompt");
     on.fake->cursor = c.cursor;
-    on.console.Reclaim();
+    on.console.TakeBack();
     EXPECT_FALSE(on.fake->shape.visible) << c.name;
     on.console.PrintText("x");
     EXPECT_EQ(on.fake->In(c.line, c.column).text, "x") << c.name;

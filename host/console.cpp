@@ -21,7 +21,7 @@ bool HasStandIn(const std::vector<DisplayStep>& steps) {
 }  // namespace
 
 Console::Console(ConsoleTarget target) : target_(std::move(target)) {
-  if (Drawn()) display_.geometry = target_.display->Size();
+  if (Drawn()) model_.geometry = target_.display->Size();
   // Room for any line of the program's own at once, so that printing one grows nothing.
   out_.reserve(256);
 }
@@ -78,7 +78,7 @@ void Console::Print(std::string_view text, Ending ending) {
     return;
   }
   steps_.clear();
-  PlaceOnDisplay(display_, text, ending, encoding, steps_);
+  PlaceOnDisplay(model_, text, ending, encoding, steps_);
   target_.display->Draw(steps_, InkFor(steps_));
   target_.display->Flush();
 }
@@ -86,7 +86,7 @@ void Console::Print(std::string_view text, Ending ending) {
 void Console::ClearScreen() {
   Resume();
   steps_.clear();
-  PlaceClear(display_, steps_);
+  PlaceClear(model_, steps_);
   if (!Drawn()) return;
   target_.display->Draw(steps_, InkFor(steps_));
   target_.display->Flush();
@@ -100,19 +100,19 @@ void Console::SetForeground(int colour, SourceSite where) {
 void Console::PrintText(std::string_view text) { Print(text, Ending::kStayOnLine); }
 void Console::PrintLine(std::string_view text) { Print(text, Ending::kEndLine); }
 
-void Console::Release() {
+void Console::Lend() {
   if (!Drawn()) return;
   Resume();
-  target_.display->Lend(display_.position);
+  target_.display->Lend(model_.position);
   target_.display->Flush();
 }
 
 void Console::Resume() {
   if (!Drawn() || !target_.display->TakeContinued()) return;
-  display_.geometry = target_.display->Remeasure();
-  Position& position = display_.position;
-  position.line = std::min(position.line, LastTextLine(display_.geometry));
-  position.column = std::min(position.column, display_.geometry.width + 1);
+  model_.geometry = target_.display->Remeasure();
+  Position& position = model_.position;
+  position.line = std::min(position.line, LastTextLine(model_.geometry));
+  position.column = std::min(position.column, model_.geometry.width + 1);
   // The display was put back and the shell wrote on it: nothing it was told still holds,
   // and the next drawing places the cursor by its address.
   target_.display->Forget(std::nullopt);
@@ -120,14 +120,14 @@ void Console::Resume() {
   target_.display->Flush();
 }
 
-void Console::Reclaim() {
+void Console::TakeBack() {
   if (!Drawn()) return;
-  quelb::Display& display = *target_.display;
+  Display& display = *target_.display;
   display.TakeBack();
-  display_.geometry = display.Remeasure();
-  const Geometry& geometry = display_.geometry;
+  model_.geometry = display.Remeasure();
+  const Geometry& geometry = model_.geometry;
   const std::optional<Position> reported = display.ReadCursor();
-  Position& position = display_.position;
+  Position& position = model_.position;
   if (reported) {
     position = {std::clamp(reported->line, 1, geometry.height),
                 std::clamp(reported->column, 1, geometry.width)};
@@ -141,7 +141,7 @@ void Console::Reclaim() {
   display.SetUpAgain(foreground_);
   if (position.line == geometry.height) {
     steps_.clear();
-    PlaceLineEnd(display_, steps_);
+    PlaceLineEnd(model_, steps_);
     display.Draw(steps_, InkFor(steps_));
   }
   display.Flush();
@@ -161,7 +161,7 @@ void Console::WriteReport(std::string_view bytes) {
   for (size_t at = 0; at < bytes.size();) {
     const size_t end = std::min(bytes.find("\r\n", at), bytes.size());
     const Ending ending = end < bytes.size() ? Ending::kEndLine : Ending::kStayOnLine;
-    PlaceOnDisplay(display_, bytes.substr(at, end - at), ending, Encoding::kSingleByte, steps);
+    PlaceOnDisplay(model_, bytes.substr(at, end - at), ending, Encoding::kSingleByte, steps);
     at = end + 2;
   }
   target_.display->Draw(steps, InkFor(steps));

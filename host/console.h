@@ -67,7 +67,7 @@ class Console {
 
   [[nodiscard]] bool OutputIsConsole() const { return target_.route != Route::kStream; }
   [[nodiscard]] bool InputIsConsole() const { return target_.inputIsConsole; }
-  [[nodiscard]] const DisplayState& Display() const { return display_; }
+  [[nodiscard]] const DisplayState& Model() const { return model_; }
 
   void ClearScreen();
 
@@ -84,12 +84,12 @@ class Console {
 
   // Lends the display: the bottom line free again, the cursor shown at the print position, the
   // attributes the display started with. Used before a child runs and at the end of the run.
-  void Release();
+  void Lend();
 
   // Takes the display back after a child: the size is read again, the print position
   // becomes where the child left the cursor, and the text area, hidden cursor and colour
   // (the display's own attributes under NO_COLOR) are set up again.
-  void Reclaim();
+  void TakeBack();
 
   // After the program was stopped and went on (TakeContinued), takes the display back as
   // after a child, but goes on at the print position where it stopped. Every drawing
@@ -116,7 +116,7 @@ class Console {
   void Send(const std::string& bytes);
 
   ConsoleTarget target_;
-  DisplayState display_;
+  DisplayState model_;
   int streamColumn_ = 1;
   int foreground_ = 7;
   std::optional<bool> localeIsUtf8_;

@@ -194,7 +194,7 @@ TEST(DrawnConsole, EachOperationIsDrawnAndFlushedOnce) {
   drawn.console.ClearScreen();
   drawn.console.SetForeground(14);
   drawn.console.PrintText("ab");
-  drawn.console.Release();
+  drawn.console.Lend();
   const std::vector<std::string> calls = {"start", "flush", "draw",     "flush",
                                           "draw",  "flush", "lend 1,3", "flush"};
   EXPECT_EQ(drawn.fake->calls, calls);
@@ -232,13 +232,13 @@ TEST(DrawnConsole, TakenBackAfterAChildItGoesOnWhereTheChildLeftTheCursor) {
     DrawnOnFake drawn;
     drawn.fake->childCursor = c.childCursor;
     drawn.fake->measured = c.measured;
-    drawn.console.Reclaim();
+    drawn.console.TakeBack();
     std::vector<std::string> calls = {"take back", "measure", c.forget, "set up 7"};
     if (c.lineEnd) calls.emplace_back("draw");
     calls.emplace_back("flush");
     EXPECT_EQ(drawn.fake->calls, calls) << c.name;
-    EXPECT_EQ(drawn.console.Display().position.line, c.position.line) << c.name;
-    EXPECT_EQ(drawn.console.Display().position.column, c.position.column) << c.name;
+    EXPECT_EQ(drawn.console.Model().position.line, c.position.line) << c.name;
+    EXPECT_EQ(drawn.console.Model().position.column, c.position.column) << c.name;
     if (c.lineEnd) {
       ASSERT_EQ(drawn.fake->drawn.size(), 1U) << c.name;
       EXPECT_TRUE(drawn.fake->drawn[0].scrolls) << c.name;
@@ -258,8 +258,8 @@ TEST(DrawnConsole, AfterAStopItGoesOnWhereItStoppedWithinTheNewSize) {
   drawn.console.Resume();
   const std::vector<std::string> calls = {"measure", "forget", "set up 2", "flush"};
   EXPECT_EQ(drawn.fake->calls, calls);
-  EXPECT_EQ(drawn.console.Display().position.line, 3);
-  EXPECT_EQ(drawn.console.Display().position.column, 61);
+  EXPECT_EQ(drawn.console.Model().position.line, 3);
+  EXPECT_EQ(drawn.console.Model().position.column, 61);
   drawn.fake->calls.clear();
   drawn.console.Resume();
   EXPECT_TRUE(drawn.fake->calls.empty()) << "one stop is taken back once";

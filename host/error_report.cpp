@@ -62,32 +62,34 @@ std::string_view RunTimeErrorMessage(int number) {
   return "Unprintable error";
 }
 
-CallSite CallSiteOf(std::string_view file, unsigned line) {
+ReportAddress ReportAddressOf(std::string_view file, unsigned line) {
   for (size_t i = 0; i < std::size(kSourceFiles); ++i) {
     if (file.ends_with(kSourceFiles[i])) return {static_cast<unsigned>(i + 1), line};
   }
   return {0, line};
 }
 
-CallSite CallSiteOf(const SourceSite& where) { return CallSiteOf(where.file, where.line); }
+ReportAddress ReportAddressOf(const SourceSite& where) {
+  return ReportAddressOf(where.file, where.line);
+}
 
-std::string_view FormatErrorReport(int number, CallSite site, ReportBuffer& buffer) {
+std::string_view FormatErrorReport(int number, ReportAddress address, ReportBuffer& buffer) {
   size_t at = 0;
   Append(buffer, at, "\r\n");
   Append(buffer, at, RunTimeErrorMessage(number));
   Append(buffer, at, " in module ");
   Append(buffer, at, kModuleName);
   Append(buffer, at, " at address ");
-  AppendHex(buffer, at, site.module);
+  AppendHex(buffer, at, address.module);
   Append(buffer, at, ":");
-  AppendHex(buffer, at, site.line);
+  AppendHex(buffer, at, address.line);
   Append(buffer, at, "\r\n");
   return {buffer.data(), at};
 }
 
-std::string FormatErrorReport(int number, CallSite site) {
+std::string FormatErrorReport(int number, ReportAddress address) {
   ReportBuffer buffer;
-  return std::string(FormatErrorReport(number, site, buffer));
+  return std::string(FormatErrorReport(number, address, buffer));
 }
 
 }  // namespace quelb

@@ -40,27 +40,27 @@ TEST(SourceSite, ADefaultArgumentTakesTheCallersLine) {
   EXPECT_TRUE(std::string_view(where.file).ends_with("error_report_test.cpp"));
 }
 
-TEST(CallSiteOf, TheCallersFileAndLine) {
+TEST(ReportAddressOf, TheCallersFileAndLine) {
   const SourceSite here = SourceSite::Here();
-  const CallSite site = CallSiteOf(here);
+  const ReportAddress site = ReportAddressOf(here);
   EXPECT_EQ(site.line, here.line);
   EXPECT_EQ(site.module, 0U) << "a test is none of the program's sources";
 }
 
-TEST(CallSiteOf, EachRaisingSourceFileHasItsOwnNumber) {
-  const CallSite forms = CallSiteOf("/src/quelb/app/run.cpp", 42);
-  const CallSite verdict = CallSiteOf("../app/dispatch.cpp", 42);
-  const CallSite console = CallSiteOf("host/console.cpp", 7);
-  const CallSite launch = CallSiteOf("/x/host/launch.cpp", 7);
-  for (const CallSite& site : {forms, verdict, console, launch}) EXPECT_NE(site.module, 0U);
+TEST(ReportAddressOf, EachRaisingSourceFileHasItsOwnNumber) {
+  const ReportAddress forms = ReportAddressOf("/src/quelb/app/run.cpp", 42);
+  const ReportAddress verdict = ReportAddressOf("../app/dispatch.cpp", 42);
+  const ReportAddress console = ReportAddressOf("host/console.cpp", 7);
+  const ReportAddress launch = ReportAddressOf("/x/host/launch.cpp", 7);
+  for (const ReportAddress& site : {forms, verdict, console, launch}) EXPECT_NE(site.module, 0U);
   EXPECT_NE(forms.module, verdict.module);
   EXPECT_NE(console.module, launch.module);
   EXPECT_NE(forms.module, console.module);
   EXPECT_EQ(forms.line, 42U);
   EXPECT_EQ(console.line, 7U);
   // A file that is none of the program's sources has no number.
-  EXPECT_EQ(CallSiteOf("/x/tests/error_path_main.cpp", 9).module, 0U);
-  EXPECT_EQ(CallSiteOf("/x/other/run.cpp", 9).module, 0U);
+  EXPECT_EQ(ReportAddressOf("/x/tests/error_path_main.cpp", 9).module, 0U);
+  EXPECT_EQ(ReportAddressOf("/x/other/run.cpp", 9).module, 0U);
 }
 
 }  // namespace

@@ -11,11 +11,11 @@ namespace quelb {
 int RunThroughInterpreter(Console& console, std::string_view command) {
   if (command.size() > kLongestCommand) RunTimeError(console, kIllegalFunctionCall);
   const std::string path = FindInterpreterPath();
-  console.Release();
+  console.Lend();
   const InterpreterEnd end = StartAndWait(path, command);
   // Also after a start that failed: the report is drawn in the program's own text area, with
   // the cursor hidden, as any other.
-  console.Reclaim();
+  console.TakeBack();
   if (end.start == StartOutcome::kNoMemory) RunTimeError(console, kOutOfMemory);
   if (end.start == StartOutcome::kRefused) RunTimeError(console, kIllegalFunctionCall);
   return end.status;

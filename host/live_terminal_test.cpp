@@ -52,7 +52,7 @@ TEST(ResizedConsole, PuttingTheTerminalBackCoversTheScreenAsItIsNow) {
   Console console(ResizableTarget(writer));
   StartWithAb(console, writer);
   measured = {80, 9};
-  console.Release();
+  console.Lend();
   EXPECT_EQ(writer.Take(), "\0337\033[1;9r\0338\033[?25h\033[m");
 }
 

@@ -37,13 +37,13 @@ void AskForKey(const Write& write, const std::function<void()>& afterSignal) {
 }  // namespace
 
 void EndRun(Console& console, int status) {
-  console.Release();
+  console.Lend();
   LeaveProcess(status);
 }
 
 void RunTimeError(Console& console, int number, SourceSite where) {
   ReportBuffer buffer;
-  console.WriteReport(FormatErrorReport(number, CallSiteOf(where), buffer));
+  console.WriteReport(FormatErrorReport(number, ReportAddressOf(where), buffer));
   if (console.InputIsConsole() && console.OutputIsConsole() && KeyboardIsOurs()) {
     // A stop and its continue interrupt the wait: the console sets the display up again.
     AskForKey([&console](std::string_view bytes) { console.WriteReport(bytes); },
@@ -57,7 +57,7 @@ void EndOutOfMemory(SourceSite where) {
   if (outOfMemory.exchange(true)) LeaveProcess(kOutOfMemory);
   const auto write = [](std::string_view bytes) { WriteAll(kStandardOutput, bytes); };
   ReportBuffer buffer;
-  write(FormatErrorReport(kOutOfMemory, CallSiteOf(where), buffer));
+  write(FormatErrorReport(kOutOfMemory, ReportAddressOf(where), buffer));
   if (IsConsole(StandardHandle::kInput) && IsConsole(StandardHandle::kOutput) && KeyboardIsOurs()) {
     AskForKey(write, {});
   }

@@ -88,7 +88,7 @@ TEST(TerminalDisplay, ALineEndOnTheLastTextLineScrollsTheRegion) {
   writer.Take();
   console.PrintLine("last");  // on line 4, the last of the text area
   EXPECT_EQ(writer.Take(), "last\r\n");
-  EXPECT_EQ(console.Display().position.line, 4);
+  EXPECT_EQ(console.Model().position.line, 4);
   console.PrintLine("more");
   EXPECT_EQ(writer.Take(), "more\r\n") << "the cursor stays on line 4: no address is needed";
 }
@@ -106,14 +106,14 @@ TEST(TerminalDisplay, WithoutAScrollRegionLinesAreDeletedAndInserted) {
   EXPECT_EQ(writer.Take(), "last\033[1;1H\033[M\033[4;1H\033[L");
 }
 
-TEST(TerminalDisplay, ReleaseShowsTheCursorAtThePrintPositionAndForgets) {
+TEST(TerminalDisplay, LendingShowsTheCursorAtThePrintPositionAndForgets) {
   RecordingWriter writer;
   Console console(DrawnTarget(writer));
   console.Start();
   console.ClearScreen();
   console.PrintText("ab");
   writer.Take();
-  console.Release();
+  console.Lend();
   EXPECT_EQ(writer.Take(), "\0337\033[1;5r\0338\033[?25h\033[m");
   console.PrintText("c");
   EXPECT_EQ(writer.Take(), "\033[1;3H\033[m\033[40m\033[37mc")
@@ -129,7 +129,7 @@ TEST(TerminalDisplay, AReportsLineEndsAreTheDisplays) {
   writer.Take();
   console.WriteReport("\r\nType mismatch\r\n");
   EXPECT_EQ(writer.Take(), "\r\nType mismatch\r\n");
-  EXPECT_EQ(console.Display().position.line, 4) << "a report never reaches the bottom line";
+  EXPECT_EQ(console.Model().position.line, 4) << "a report never reaches the bottom line";
 }
 
 TEST(TerminalDisplay, AWideGlyphThatWouldStartInTheLastColumnWraps) {
