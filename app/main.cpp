@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "app/preview.h"
 #include "app/run.h"
 #include "host/console.h"
 #include "host/process.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     quelb::DescriptorWriter errors(quelb::kStandardError);
     return quelb::PrintInformation(*text, output, errors);
   }
+  if (const std::optional<int> status = quelb::PreviewIfAsked(arguments)) return *status;
   quelb::StartProcess();
   quelb::Console console(quelb::DetectConsoleTarget(output, quelb::RunTimeError));
   console.Start();

@@ -23,6 +23,10 @@ class Writer {
 inline constexpr int kStandardOutput = 1;
 inline constexpr int kStandardError = 2;
 
+// The line end of the program's plain text, such as its preview: LF on Linux, CR LF on
+// Windows. The run's own lines always end in CR LF.
+std::string_view TextLineEnd();
+
 // A writer on a file descriptor, standard output for the program itself.
 class DescriptorWriter final : public Writer {
  public:

@@ -8,6 +8,8 @@
 
 namespace quelb {
 
+std::string_view TextLineEnd() { return "\n"; }
+
 int DescriptorWriter::Write(std::string_view bytes) { return WriteAll(fd_, bytes); }
 
 int WriteAll(int fd, std::string_view bytes) {

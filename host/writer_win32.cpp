@@ -45,6 +45,8 @@ int ErrnoOfWriteError(DWORD error) {
   }
 }
 
+std::string_view TextLineEnd() { return "\r\n"; }
+
 int DescriptorWriter::Write(std::string_view bytes) { return WriteAll(fd_, bytes); }
 
 int WriteAll(int fd, std::string_view bytes) {

@@ -1,0 +1,140 @@
+// The preview's command line, its messages and its one write.
+#include "app/preview.h"
+
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/texts.h"
+#include "host/clock.h"
+#include "host/command_line.h"
+#include "host/console.h"
+#include "host/error_report.h"
+#include "host/launch.h"
+#include "schedule/calendar.h"
+#include "schedule/preview.h"
+#include "schedule/tail.h"
+
+namespace quelb {
+namespace {
+
+constexpr std::string_view kOption = "--next";
+constexpr int kDefaultCount = 7;
+constexpr int kLargestCount = 1000;
+constexpr std::string_view kUsage = "Usage: quelb --next[=N] SCHEDULE [COMMAND...]";
+
+enum PreviewStatus : int { kDatesListed = 0, kNoDateListed = 1, kCannotPreview = 2 };
+
+// The count of --next=N: a whole number from 1 to 1000, digits alone.
+std::optional<int> ReadCount(std::string_view digits) {
+  if (digits.empty() || digits.size() > 4) return std::nullopt;
+  int count = 0;
+  for (const char digit : digits) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    count = count * 10 + (digit - '0');
+  }
+  if (count < 1 || count > kLargestCount) return std::nullopt;
+  return count;
+}
+
+int Complain(const PreviewTarget& target, const std::string& message, bool withUsage) {
+  std::string text = "quelb: " + message + std::string(target.lineEnd);
+  if (withUsage) text += std::string(kUsage) + std::string(target.lineEnd);
+  target.errors->Write(text);
+  return kCannotPreview;
+}
+
+std::string RunTimeErrorWords(int number) {
+  return "run-time error " + std::to_string(number) + ", " +
+         std::string(RunTimeErrorMessage(number));
+}
+
+// Why a run cannot read the schedule, and what it does instead.
+std::string FaultMessage(const ScheduleReading& reading, Characters characters) {
+  const std::string schedule = Quoted(reading.schedule, characters);
+  switch (*reading.fault) {
+    case DayOutcome::kShortMask:
+      return schedule +
+             " begins with Y or N, so it is read as a mask, and a mask needs seven days: a run "
+             "would stop with " +
+             RunTimeErrorWords(kIllegalFunctionCall);
+    case DayOutcome::kMonthlyUsage:
+      return schedule +
+             " is too short for a monthly schedule (= and two characters for the day, then the "
+             "command, as in =05 backup.sh): a run would print its usage text, " +
+             std::string(texts::kMonthlyUsage) + ", and run nothing";
+    default:
+      return "the day field " + Quoted(reading.schedule.substr(1), characters) +
+             " of a monthly schedule cannot be read as a number: a run would stop with " +
+             RunTimeErrorWords(kTypeMismatch);
+  }
+}
+
+std::string CommandTooLongMessage(size_t length) {
+  return "the command is " + std::to_string(length) +
+         " bytes long, and a run hands the interpreter at most " + std::to_string(kLongestCommand) +
+         ": on its days a run would stop with " + RunTimeErrorWords(kIllegalFunctionCall);
+}
+
+// The lines of a schedule that can be read, and the status they end with.
+int ListDates(const CommandTail& tail, const ScheduleReading& reading, CalendarDate today,
+              int count, const PreviewTarget& target) {
+  const std::string lineEnd(target.lineEnd);
+  std::string text = DescribeReading(reading, target.characters) + lineEnd;
+  int status = kDatesListed;
+  if (!RunsOnSomeDay(reading)) {
+    text += NeverRunsReason(reading, target.characters) + lineEnd;
+    status = kNoDateListed;
+  } else {
+    const std::vector<CalendarDate> dates = NextRunDates(tail, today, count);
+    for (const CalendarDate date : dates) text += DateLine(date, date == today) + lineEnd;
+    if (static_cast<int>(dates.size()) < count) {
+      text += "No later date: the calendar ends on 9999-12-31." + lineEnd;
+    }
+    if (dates.empty()) status = kNoDateListed;
+  }
+  if (PrintInformation(text, *target.output, *target.errors) != 0) return kNoDateListed;
+  return status;
+}
+
+}  // namespace
+
+std::optional<int> PreviewSchedule(std::string_view rawTail, std::string_view systemDate,
+                                   const PreviewTarget& target) {
+  // The tail ends at a CR or NUL, and the option is its first word, up to the first blank.
+  if (!rawTail.starts_with(kOption)) return std::nullopt;
+  const std::string line = NormaliseTail(rawTail).asTyped;
+  const std::string_view word = std::string_view(line).substr(0, line.find(' '));
+  if (word != kOption && !word.starts_with("--next=")) return std::nullopt;
+
+  const std::optional<int> count =
+      word == kOption ? kDefaultCount : ReadCount(word.substr(kOption.size() + 1));
+  if (!count) {
+    return Complain(
+        target,
+        "in " + Quoted(word, target.characters) + ", N must be a whole number from 1 to 1000",
+        true);
+  }
+  const CommandTail tail = NormaliseTail(std::string_view(line).substr(word.size()));
+  if (tail.text.empty()) return Complain(target, "--next needs a schedule", true);
+
+  const ScheduleReading reading = ReadSchedule(tail);
+  if (reading.fault) return Complain(target, FaultMessage(reading, target.characters), false);
+  if (RunsOnSomeDay(reading) && reading.command.size() > kLongestCommand) {
+    return Complain(target, CommandTooLongMessage(reading.command.size()), false);
+  }
+  return ListDates(tail, reading, DateOfSystemDate(systemDate), *count, target);
+}
+
+std::optional<int> PreviewIfAsked(std::span<const char* const> arguments) {
+  if (arguments.empty() || !std::string_view(arguments[0]).starts_with(kOption)) {
+    return std::nullopt;
+  }
+  DescriptorWriter output(kStandardOutput);
+  DescriptorWriter errors(kStandardError);
+  const PreviewTarget target{&output, &errors, TextLineEnd(),
+                             LocaleIsUtf8() ? Characters::kUtf8 : Characters::kAsciiOnly};
+  return PreviewSchedule(ReadRawTail(arguments), ReadSystemDate(), target);
+}
+
+}  // namespace quelb

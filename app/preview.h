@@ -1,0 +1,35 @@
+// The schedule preview, `quelb --next[=N] SCHEDULE [COMMAND...]`: instead of a run, how the rest
+// of the command line is read and the next N dates on which a run would start the command, as
+// plain text; nothing is launched, the screen is not drawn and no notice is printed.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "host/writer.h"
+#include "schedule/description.h"
+
+namespace quelb {
+
+// Where the preview writes, and how.
+struct PreviewTarget {
+  Writer* output = nullptr;  // the reading and the dates
+  Writer* errors = nullptr;  // what keeps the command line from being previewed
+  std::string_view lineEnd = "\n";
+  Characters characters = Characters::kUtf8;
+};
+
+// The preview a raw command tail asks for, on the date of `systemDate` (month-day-year), as its
+// exit status: 0 when dates are listed; 1 when none is (the schedule never runs, or the
+// calendar ends first) or standard output fails; 2 when a run could not read the schedule,
+// could not hand the command to the interpreter, or --next is misused. None when the tail's
+// first word is neither --next nor --next=N: the tail is a schedule to run.
+std::optional<int> PreviewSchedule(std::string_view rawTail, std::string_view systemDate,
+                                   const PreviewTarget& target);
+
+// The program's own preview, when its command line asks for one: standard output and error,
+// today's date and the locale's characters. Costs a run only a look at its first argument.
+std::optional<int> PreviewIfAsked(std::span<const char* const> arguments);
+
+}  // namespace quelb

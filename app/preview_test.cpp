@@ -1,0 +1,189 @@
+// The preview's command line, its lines, its statuses and its messages, written to writers of
+// the test's own.
+#include "app/preview.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "tests/recording_writer.h"
+
+namespace quelb {
+namespace {
+
+constexpr std::string_view kMonday = "02-15-2027";
+
+struct Preview {
+  std::optional<int> status;
+  std::string output;
+  std::string errors;
+};
+
+Preview PreviewOf(std::string_view rawTail, std::string_view systemDate = kMonday,
+                  std::string_view lineEnd = "\n", int outputFails = 0) {
+  RecordingWriter output;
+  RecordingWriter errors;
+  output.failWith = outputFails;
+  const std::optional<int> status =
+      PreviewSchedule(rawTail, systemDate, {&output, &errors, lineEnd, Characters::kUtf8});
+  return {status, output.Take(), errors.Take()};
+}
+
+TEST(PreviewSchedule, OnlyAFirstWordOfNextOrNextIsNAsksForIt) {
+  for (const char* tail : {"MON --next", "--nextx MON", "--next\tMON x", "-next MON", " --next MON",
+                           "--NEXT MON", "\t--next MON", ""}) {
+    const Preview preview = PreviewOf(tail);
+    EXPECT_FALSE(preview.status.has_value()) << "case: " << tail;
+    EXPECT_EQ(preview.output + preview.errors, "") << "case: " << tail;
+  }
+}
+
+TEST(PreviewSchedule, TheReadingAndTheDatesWithTheSystemsLineEnd) {
+  const Preview preview = PreviewOf("--next=3 NYNYNYN backup.sh", kMonday, "\r\n");
+  EXPECT_EQ(preview.status, 0);
+  EXPECT_EQ(preview.output,
+            "Mask \"NYNYNYN\": on Monday, Wednesday and Friday; command \" backup.sh\"\r\n"
+            "2027-02-15 Mon (today)\r\n"
+            "2027-02-17 Wed\r\n"
+            "2027-02-19 Fri\r\n");
+  EXPECT_EQ(preview.errors, "");
+}
+
+// The dates a preview lists, its reading line left out.
+std::string DatesOf(const Preview& preview) {
+  return preview.output.substr(preview.output.find('\n') + 1);
+}
+
+TEST(PreviewSchedule, CountsOfDates) {
+  struct Case {
+    std::string tail;
+    size_t lines;
+  };
+  const Case cases[] = {
+      {"--next MON x", 7},     {"--next=1 MON x", 1},       {"--next=1000 MON x", 1000},
+      {"--next=007 MON x", 7}, {"--next=1000 =31 x", 1000},
+  };
+  for (const Case& c : cases) {
+    const Preview preview = PreviewOf(c.tail);
+    EXPECT_EQ(preview.status, 0) << "case: " << c.tail;
+    const std::string dates = DatesOf(preview);
+    EXPECT_EQ(std::count(dates.begin(), dates.end(), '\n'), c.lines) << "case: " << c.tail;
+  }
+  // The last of a thousand Mondays from 15 February 2027 on.
+  EXPECT_TRUE(PreviewOf("--next=1000 MON x").output.ends_with("\n2046-04-09 Mon\n"));
+}
+
+TEST(PreviewSchedule, TheListEndsWithTheCalendar) {
+  Preview preview = PreviewOf("--next MON x", "12-25-9999");
+  EXPECT_EQ(preview.status, 0);
+  EXPECT_EQ(DatesOf(preview), "9999-12-27 Mon\nNo later date: the calendar ends on 9999-12-31.\n");
+  preview = PreviewOf("--next =15 x", "12-25-9999");
+  EXPECT_EQ(preview.status, 1);
+  EXPECT_EQ(DatesOf(preview), "No later date: the calendar ends on 9999-12-31.\n");
+  preview = PreviewOf("--next=2 =01 x", "01-01-0001");
+  EXPECT_EQ(preview.status, 0);
+  EXPECT_EQ(DatesOf(preview), "0001-01-01 Mon (today)\n0001-02-01 Thu\n");
+}
+
+TEST(PreviewSchedule, ANeverRunningScheduleSaysWhyOnStandardOutput) {
+  for (const char* tail : {"--next FIR x", "--next 9 x", "--next =00 x", "--next =32 x",
+                           "--next =.5 x", "--next NNNNNNN x", "--next nnnnnnn"}) {
+    const Preview preview = PreviewOf(tail);
+    EXPECT_EQ(preview.status, 1) << "case: " << tail;
+    EXPECT_TRUE(DatesOf(preview).starts_with("Never runs: ")) << preview.output;
+    EXPECT_EQ(std::count(preview.output.begin(), preview.output.end(), '\n'), 2) << tail;
+    EXPECT_EQ(preview.errors, "") << "case: " << tail;
+  }
+}
+
+TEST(PreviewSchedule, WhatARunCannotReadIsOneLineOnStandardError) {
+  struct Case {
+    std::string tail;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"--next YNN",
+       "\"YNN\" begins with Y or N, so it is read as a mask, and a mask needs seven "
+       "days: a run would stop with run-time error 5, Illegal function call"},
+      {"--next Y ECHO", "run-time error 5, Illegal function call"},
+      {"--next =1",
+       "\"=1\" is too short for a monthly schedule (= and two characters for the "
+       "day, then the command, as in =05 backup.sh): a run would print its usage "
+       "text, QUELB =dd executable command file, and run nothing"},
+      {"--next =15", "usage text, QUELB =dd executable command file"},
+      {"--next =%5 x",
+       "the day field \"%5\" of a monthly schedule cannot be read as a number: a "
+       "run would stop with run-time error 13, Type mismatch"},
+      {"--next MON " + std::string(30000, 'x'),
+       "the command is 30000 bytes long, and a run hands the interpreter at most 124: on its "
+       "days a run would stop with run-time error 5, Illegal function call"},
+      {"--next MON " + std::string(125, 'x'), "the command is 125 bytes long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case: " + c.tail.substr(0, 20));
+    const Preview preview = PreviewOf(c.tail, kMonday, "\r\n");
+    EXPECT_EQ(preview.status, 2);
+    EXPECT_EQ(preview.output, "");
+    EXPECT_TRUE(preview.errors.starts_with("quelb: ")) << preview.errors;
+    EXPECT_NE(preview.errors.find(c.says), std::string::npos) << preview.errors;
+    EXPECT_TRUE(preview.errors.ends_with("\r\n"));
+    EXPECT_EQ(std::count(preview.errors.begin(), preview.errors.end(), '\n'), 1);
+  }
+  // The longest command is shown; a long command that never runs is no fault of a run.
+  EXPECT_EQ(PreviewOf("--next MON " + std::string(124, 'x')).status, 0);
+  EXPECT_EQ(PreviewOf("--next FIR " + std::string(30000, 'x')).status, 1);
+}
+
+TEST(PreviewSchedule, AMisusedOptionIsAUsageMessage) {
+  struct Case {
+    std::string tail;
+    std::string says;
+  };
+  const std::string count = ", N must be a whole number from 1 to 1000";
+  const Case cases[] = {
+      {"--next=0 MON x", "in \"--next=0\"" + count},
+      {"--next=x MON x", "in \"--next=x\"" + count},
+      {"--next=1001 MON x", "in \"--next=1001\"" + count},
+      {"--next=99999999999999999999 MON", "in \"--next=99999999999999999999\"" + count},
+      {"--next=-1 MON", "in \"--next=-1\"" + count},
+      {"--next=+5 MON", "in \"--next=+5\"" + count},
+      {"--next= MON", "in \"--next=\"" + count},
+      {"--next=\x1b[2J MON", R"(in "--next=\x1B[2J")" + count},
+      {"--next", "--next needs a schedule"},
+      {"--next   ", "--next needs a schedule"},
+      {"--next=3", "--next needs a schedule"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case: " + c.tail);
+    const Preview preview = PreviewOf(c.tail);
+    EXPECT_EQ(preview.status, 2);
+    EXPECT_EQ(preview.output, "");
+    EXPECT_EQ(preview.errors,
+              "quelb: " + c.says + "\nUsage: quelb --next[=N] SCHEDULE [COMMAND...]\n");
+  }
+}
+
+TEST(PreviewSchedule, TheTailIsReadAsARunReadsIt) {
+  // Blanks after the option are skipped as a run skips them, the tail ends at a CR or NUL, and
+  // the schedule is read in capitals while the command keeps its case.
+  EXPECT_EQ(PreviewOf("--next=1   mon Backup.SH  ").output,
+            "Day word \"MON\": on Mondays; command \"Backup.SH  \"\n2027-02-15 Mon (today)\n");
+  EXPECT_EQ(PreviewOf(std::string("--next=1 MON a\rb", 16)).output,
+            PreviewOf("--next=1 MON a").output);
+  EXPECT_EQ(PreviewOf(std::string("--next=1 MON a\0b", 16)).output,
+            PreviewOf("--next=1 MON a").output);
+}
+
+TEST(PreviewSchedule, AFailedWriteIsReportedAndEndsWithStatusOne) {
+  for (const int error : {ENOSPC, EBADF, EPIPE}) {
+    const Preview preview = PreviewOf("--next MON x", kMonday, "\n", error);
+    EXPECT_EQ(preview.status, 1);
+    EXPECT_EQ(preview.errors, "quelb: write error: " + std::string(std::strerror(error)) + "\n");
+  }
+}
+
+}  // namespace
+}  // namespace quelb

@@ -1,0 +1,289 @@
+// The preview's words, and the quoting of the command line's text.
+#include "schedule/description.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "schedule/number.h"
+#include "schedule/weekday.h"
+
+namespace quelb {
+namespace {
+
+// Rows of fixed size, Sunday first as in a mask.
+constexpr char kWeekdayNames[7][10] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                       "Thursday", "Friday", "Saturday"};
+constexpr char kDayWords[7][4] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// The code points that a terminal shows as nothing or acts on: the C1 controls, and the
+// invisible format characters that reorder or hide text (direction marks, embeddings,
+// overrides and isolates, zero-width characters, line and paragraph separators, the BOM).
+struct CodePointRange {
+  char32_t first;
+  char32_t last;
+};
+constexpr CodePointRange kEscapedCodePoints[] = {
+    {0x80, 0x9F},     {0x061C, 0x061C}, {0x200B, 0x200F}, {0x2028, 0x202E},
+    {0x2060, 0x2064}, {0x2066, 0x2069}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB},
+};
+
+bool IsEscapedCodePoint(char32_t code) {
+  return std::any_of(
+      std::begin(kEscapedCodePoints), std::end(kEscapedCodePoints),
+      [code](CodePointRange range) { return code >= range.first && code <= range.last; });
+}
+
+void AppendHex(std::string& text, unsigned value, int digits) {
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+    text += kHexDigits[(value >> shift) & 0xF];
+}
+
+// A well-formed UTF-8 sequence at the start of `text`: its code point and length. None for a
+// byte that starts no sequence, a sequence cut short, an overlong form, a surrogate or a code
+// point beyond U+10FFFF.
+struct Utf8Sequence {
+  char32_t code;
+  size_t length;
+};
+std::optional<Utf8Sequence> DecodeUtf8(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  size_t length = 0;
+  char32_t code = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1FU;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0FU;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07U;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() < length) return std::nullopt;
+  for (size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0U) != 0x80) return std::nullopt;
+    code = (code << 6U) | (next & 0x3FU);
+  }
+  constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  return Utf8Sequence{code, length};
+}
+
+// One ASCII byte as it stands inside the quotes.
+void AppendAscii(std::string& shown, char byte) {
+  switch (byte) {
+    case '"':
+      shown += "\\\"";
+      return;
+    case '\\':
+      shown += "\\\\";
+      return;
+    case '\t':
+      shown += "\\t";
+      return;
+    case '\n':
+      shown += "\\n";
+      return;
+    default:
+      break;
+  }
+  if (byte < 0x20 || byte == 0x7F) {
+    shown += "\\x";
+    AppendHex(shown, static_cast<unsigned char>(byte), 2);
+    return;
+  }
+  shown += byte;
+}
+
+// Names joined as in English: "A", "A and B", "A, B and C".
+std::string JoinedWords(const std::vector<std::string>& words, std::string_view last) {
+  std::string joined;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) joined += i + 1 == words.size() ? std::string(" ") + std::string(last) + " " : ", ";
+    joined += words[i];
+  }
+  return joined;
+}
+
+std::string_view FormName(PreviewForm form) {
+  switch (form) {
+    case PreviewForm::kDayWord:
+      return "Day word";
+    case PreviewForm::kDayCode:
+      return "Day code";
+    case PreviewForm::kMask:
+      return "Mask";
+    case PreviewForm::kMonthly:
+      return "Monthly";
+  }
+  return "";
+}
+
+std::string WeekdaysNamed(const std::array<bool, 7>& weekdays) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < weekdays.size(); ++i) {
+    if (weekdays[i]) names.emplace_back(kWeekdayNames[i]);
+  }
+  if (names.empty()) return "on no day";
+  if (names.size() == weekdays.size()) return "on every day";
+  if (names.size() == 1) return "on " + names[0] + "s";
+  return "on " + JoinedWords(names, "and");
+}
+
+// The months that lack a late day.
+std::string_view MonthsWithout(int day) {
+  if (day == 29) return " (in February only in leap years)";
+  if (day == 30) return " (never in February)";
+  if (day == 31) return " (only in the seven months of 31 days)";
+  return "";
+}
+
+std::string MonthDaysNamed(const std::array<bool, 31>& monthDays) {
+  const auto* found = std::find(monthDays.begin(), monthDays.end(), true);
+  if (found == monthDays.end()) return "on no day";
+  const int day = static_cast<int>(found - monthDays.begin()) + 1;
+  return "on day " + std::to_string(day) + " of the month" + std::string(MonthsWithout(day));
+}
+
+// The distance between two short words in single-letter edits, swapping two neighbours counted
+// as one edit, so that FIR is one edit from FRI.
+size_t EditDistance(std::string_view from, std::string_view to) {
+  std::vector<std::vector<size_t>> d(from.size() + 1, std::vector<size_t>(to.size() + 1));
+  for (size_t i = 0; i <= from.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= to.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= from.size(); ++i) {
+    for (size_t j = 1; j <= to.size(); ++j) {
+      const size_t change = from[i - 1] == to[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && from[i - 1] == to[j - 2] && from[i - 2] == to[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[from.size()][to.size()];
+}
+
+// The day words that begin with `letters`; else those nearest to them; else all seven.
+std::string MeantDayWords(std::string_view letters) {
+  std::vector<std::string> words;
+  for (const std::string_view word : kDayWords) {
+    if (word.starts_with(letters)) words.emplace_back(word);
+  }
+  if (!words.empty()) return JoinedWords(words, "or");
+  constexpr size_t kNear = 2;
+  size_t nearest = kNear + 1;
+  for (const char* word : kDayWords) nearest = std::min(nearest, EditDistance(letters, word));
+  for (const char* word : kDayWords) {
+    if (nearest > kNear || EditDistance(letters, word) == nearest) words.emplace_back(word);
+  }
+  return JoinedWords(words, "or");
+}
+
+std::string DayWordNeverRuns(const std::string& word, Characters characters) {
+  if (word.size() == 1 && word[0] >= '0' && word[0] <= '9') {
+    return "Never runs: " + Quoted(word, characters) +
+           " is no day code, which is 1 (Sunday) to 7 (Saturday).";
+  }
+  const std::string letters = word.substr(0, 3);
+  return "Never runs: only the first three letters of a day word count, and " +
+         Quoted(letters, characters) + " names no weekday; it could have been " +
+         MeantDayWords(letters) + ".";
+}
+
+// A number as a person writes it: a whole number without a point, a fraction to at most six
+// places. The day field's two characters give whole numbers from -9 to 99 and tenths; the
+// arithmetic is done by hand, since the maths library costs every run its loading.
+std::string NumberText(double value) {
+  constexpr long long kMillionths = 1000000;
+  constexpr double kLargest = 1e12;
+  const double size = std::min(value < 0 ? -value : value, kLargest);
+  // `size` is never negative, so adding a half rounds it to the nearest millionth.
+  const auto scaled =
+      static_cast<long long>(size * kMillionths + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+  std::string text = (value < 0 && scaled != 0 ? "-" : "") + std::to_string(scaled / kMillionths);
+  const long long fraction = scaled % kMillionths;
+  if (fraction == 0) return text;
+  std::string digits = std::to_string(kMillionths + fraction).substr(1);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return text + "." + digits;
+}
+
+std::string MonthlyNeverRuns(const std::string& schedule, Characters characters) {
+  const std::string field = schedule.substr(1);
+  const double value = ReadNumber(field).value_or(0);
+  const std::string number = NumberText(value);
+  const std::string reason =
+      "Never runs: the day field " + Quoted(field, characters) + " reads as " + number;
+  if (number.find('.') != std::string::npos) return reason + ", which is no whole day.";
+  if (value < 1) return reason + ", and the days of a month begin at 1.";
+  return reason + ", and no month has more than 31 days.";
+}
+
+}  // namespace
+
+std::string Quoted(std::string_view text, Characters characters) {
+  std::string shown = "\"";
+  while (!text.empty()) {
+    const auto byte = static_cast<unsigned char>(text[0]);
+    if (byte < 0x80) {
+      AppendAscii(shown, text[0]);
+      text.remove_prefix(1);
+      continue;
+    }
+    const std::optional<Utf8Sequence> sequence =
+        characters == Characters::kUtf8 ? DecodeUtf8(text) : std::nullopt;
+    if (!sequence) {
+      shown += "\\x";
+      AppendHex(shown, byte, 2);
+      text.remove_prefix(1);
+      continue;
+    }
+    if (IsEscapedCodePoint(sequence->code)) {
+      shown += "\\u";
+      AppendHex(shown, sequence->code, 4);
+    } else {
+      shown += text.substr(0, sequence->length);
+    }
+    text.remove_prefix(sequence->length);
+  }
+  return shown + "\"";
+}
+
+std::string DescribeReading(const ScheduleReading& reading, Characters characters) {
+  const std::string days = reading.form == PreviewForm::kMonthly ? MonthDaysNamed(reading.monthDays)
+                                                                 : WeekdaysNamed(reading.weekdays);
+  std::string line = std::string(FormName(reading.form)) + " " +
+                     Quoted(reading.schedule, characters) + ": " + days + "; command " +
+                     Quoted(reading.command, characters);
+  if (reading.command.empty()) line += " (the interpreter alone, for you to work in)";
+  return line;
+}
+
+std::string NeverRunsReason(const ScheduleReading& reading, Characters characters) {
+  switch (reading.form) {
+    case PreviewForm::kMask:
+      return "Never runs: the mask " + Quoted(reading.schedule, characters) +
+             " holds no Y, and only a Y marks a day.";
+    case PreviewForm::kMonthly:
+      return MonthlyNeverRuns(reading.schedule, characters);
+    case PreviewForm::kDayWord:
+    case PreviewForm::kDayCode:
+      break;
+  }
+  return DayWordNeverRuns(reading.schedule, characters);
+}
+
+std::string DateLine(CalendarDate date, bool today) {
+  const std::string_view name = ReckonWeekday(SystemDateOf(date)).todayName;
+  return IsoDate(date) + " " + std::string(name.substr(0, 3)) + (today ? " (today)" : "");
+}
+
+}  // namespace quelb

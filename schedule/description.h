@@ -1,0 +1,33 @@
+// The words of a schedule preview: how a tail was read, why it never runs, and the line of a
+// listed date. Text from the command line is shown quoted, with every control character,
+// invisible direction mark and invalid UTF-8 byte escaped, so that none reaches a terminal raw.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "schedule/calendar.h"
+#include "schedule/preview.h"
+
+namespace quelb {
+
+// How the characters beyond ASCII are shown: as the UTF-8 they are, for a terminal that reads
+// UTF-8, or every such byte escaped as \xHH, for one that does not.
+enum class Characters { kUtf8, kAsciiOnly };
+
+// `text` in double quotes, C style: \" and \\, \t and \n, \xHH for other control bytes and for
+// bytes that are no UTF-8, \uHHHH for the C1 controls and the invisible format characters.
+std::string Quoted(std::string_view text, Characters characters);
+
+// The reading of a tail that can be read: its form, the schedule as read, the days it names
+// and the command, as in `Mask "NYNYNYN": on Monday, Wednesday and Friday; command " x"`.
+std::string DescribeReading(const ScheduleReading& reading, Characters characters);
+
+// Why a reading that runs on no day never runs; for a day word, the weekdays it could have
+// been meant for.
+std::string NeverRunsReason(const ScheduleReading& reading, Characters characters);
+
+// A listed date: `2027-02-15 Mon`, and ` (today)` after the start date.
+std::string DateLine(CalendarDate date, bool today);
+
+}  // namespace quelb

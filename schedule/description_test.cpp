@@ -1,0 +1,138 @@
+// The preview's words: the quoting of the command line's text, the reading line, the reasons
+// a schedule never runs, and the date lines.
+#include "schedule/description.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "schedule/preview.h"
+#include "schedule/tail.h"
+
+namespace quelb {
+namespace {
+
+// Built byte by byte, so that no literal of the test holds a direction control.
+const std::string kRightToLeftOverride = {'\xe2', '\x80', '\xae'};
+const std::string kFirstStrongIsolate = {'\xe2', '\x81', '\xa6'};
+
+TEST(Quoted, NoControlOrInvisibleCharacterStaysRaw) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string utf8;
+    std::string asciiOnly;
+  };
+  const Case cases[] = {
+      {"plain", "backup.sh -v", "\"backup.sh -v\"", "\"backup.sh -v\""},
+      {"blanks at both ends", "  x ", "\"  x \"", "\"  x \""},
+      {"quote and backslash", "a\"b\\c", R"("a\"b\\c")", R"("a\"b\\c")"},
+      {"tab and line feed", "a\tb\nc", R"("a\tb\nc")", R"("a\tb\nc")"},
+      {"ESC, BEL and DEL", "\x1b[31m\a\x7f", R"("\x1B[31m\x07\x7F")", R"("\x1B[31m\x07\x7F")"},
+      {"a C1 control as UTF-8", "\xc2\x85\xc2\x9b", R"("\u0085\u009B")", R"("\xC2\x85\xC2\x9B")"},
+      {"a raw C1 byte", "\x9b", R"("\x9B")", R"("\x9B")"},
+      {"bidi override and isolate", kRightToLeftOverride + "ab" + kFirstStrongIsolate,
+       R"("\u202Eab\u2066")", R"("\xE2\x80\xAEab\xE2\x81\xA6")"},
+      {"zero-width space and BOM", "\xe2\x80\x8b\xef\xbb\xbf", R"("\u200B\uFEFF")",
+       R"("\xE2\x80\x8B\xEF\xBB\xBF")"},
+      {"letters beyond ASCII", "\xc3\xa9t\xc3\xa9 \xe4\xb8\xad",
+       "\"\xc3\xa9t\xc3\xa9 \xe4\xb8\xad\"", R"("\xC3\xA9t\xC3\xA9 \xE4\xB8\xAD")"},
+      {"a character beyond the BMP", "\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\"",
+       R"("\xF0\x9F\x98\x80")"},
+      {"no UTF-8", "\xff\xfe", R"("\xFF\xFE")", R"("\xFF\xFE")"},
+      {"an overlong slash", "\xc0\xaf", R"("\xC0\xAF")", R"("\xC0\xAF")"},
+      {"a surrogate", "\xed\xa0\x80", R"("\xED\xA0\x80")", R"("\xED\xA0\x80")"},
+      {"a sequence cut short", "\xe4\xb8", R"("\xE4\xB8")", R"("\xE4\xB8")"},
+      {"beyond U+10FFFF", "\xf4\x90\x80\x80", R"("\xF4\x90\x80\x80")", R"("\xF4\x90\x80\x80")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("case: ") + c.name);
+    EXPECT_EQ(Quoted(c.text, Characters::kUtf8), c.utf8);
+    EXPECT_EQ(Quoted(c.text, Characters::kAsciiOnly), c.asciiOnly);
+  }
+}
+
+std::string ReadingOf(std::string_view typed) {
+  return DescribeReading(ReadSchedule(NormaliseTail(typed)), Characters::kUtf8);
+}
+
+TEST(DescribeReading, FormScheduleDaysAndCommand) {
+  struct Case {
+    std::string typed;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"mon backup.sh", R"(Day word "MON": on Mondays; command "backup.sh")"},
+      {"6 x", R"(Day code "6": on Fridays; command "x")"},
+      {"NYNYNYN backup.sh",
+       R"(Mask "NYNYNYN": on Monday, Wednesday and Friday; command " backup.sh")"},
+      {"NYNNNYN x", R"(Mask "NYNNNYN": on Monday and Friday; command " x")"},
+      {"YES BACKUP", R"(Mask "YES BAC": on Sundays; command "KUP")"},
+      {"yyyyyyy x", R"(Mask "YYYYYYY": on every day; command " x")"},
+      {"=15 x", R"(Monthly "=15": on day 15 of the month; command " x")"},
+      {"=5 x", R"(Monthly "=5 ": on day 5 of the month; command "x")"},
+      {"=29 x",
+       "Monthly \"=29\": on day 29 of the month (in February only in leap years); "
+       "command \" x\""},
+      {"=30 x", R"(Monthly "=30": on day 30 of the month (never in February); command " x")"},
+      {"=31 x",
+       "Monthly \"=31\": on day 31 of the month (only in the seven months of 31 "
+       "days); command \" x\""},
+      {"FIR x", R"(Day word "FIR": on no day; command "x")"},
+      {"MON",
+       "Day word \"MON\": on Mondays; command \"\" (the interpreter alone, for you to "
+       "work in)"},
+      {"MON \x1b]0;x\a", R"(Day word "MON": on Mondays; command "\x1B]0;x\x07")"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadingOf(c.typed), c.line) << "case: " << c.typed;
+}
+
+TEST(NeverRunsReason, SaysWhyAndWhatADayWordCouldHaveBeen) {
+  struct Case {
+    std::string typed;
+    std::string reason;
+  };
+  const std::string dayWord = "Never runs: only the first three letters of a day word count, and ";
+  const Case cases[] = {
+      {"FIR x", dayWord + "\"FIR\" names no weekday; it could have been FRI."},
+      {"FIRST x", dayWord + "\"FIR\" names no weekday; it could have been FRI."},
+      {"MO x", dayWord + "\"MO\" names no weekday; it could have been MON."},
+      {"TH x", dayWord + "\"TH\" names no weekday; it could have been THU."},
+      {"SU x", dayWord + "\"SU\" names no weekday; it could have been SUN."},
+      {"T x", dayWord + "\"T\" names no weekday; it could have been TUE or THU."},
+      {"WEN x", dayWord + "\"WEN\" names no weekday; it could have been WED."},
+      {"MNO x", dayWord + "\"MNO\" names no weekday; it could have been MON."},
+      {"XYZ x", dayWord + "\"XYZ\" names no weekday; it could have been SUN, MON, TUE, WED, "
+                          "THU, FRI or SAT."},
+      {"8 x", "Never runs: \"8\" is no day code, which is 1 (Sunday) to 7 (Saturday)."},
+      {"0", "Never runs: \"0\" is no day code, which is 1 (Sunday) to 7 (Saturday)."},
+      {"NNNNNNN x", "Never runs: the mask \"NNNNNNN\" holds no Y, and only a Y marks a day."},
+      {"NO BACKUP", "Never runs: the mask \"NO BACK\" holds no Y, and only a Y marks a day."},
+      {"=32 x",
+       "Never runs: the day field \"32\" reads as 32, and no month has more than 31 "
+       "days."},
+      {"=00 x", "Never runs: the day field \"00\" reads as 0, and the days of a month begin at 1."},
+      {"=-5 x",
+       "Never runs: the day field \"-5\" reads as -5, and the days of a month begin at "
+       "1."},
+      {"=.5 x", "Never runs: the day field \".5\" reads as 0.5, which is no whole day."},
+      {"=\x1b\x1b x",
+       "Never runs: the day field \"\\x1B\\x1B\" reads as 0, and the days of a "
+       "month begin at 1."},
+  };
+  for (const Case& c : cases) {
+    const ScheduleReading reading = ReadSchedule(NormaliseTail(c.typed));
+    ASSERT_FALSE(RunsOnSomeDay(reading)) << "case: " << c.typed;
+    EXPECT_EQ(NeverRunsReason(reading, Characters::kUtf8), c.reason) << "case: " << c.typed;
+  }
+}
+
+TEST(DateLine, IsoDateAndWeekday) {
+  EXPECT_EQ(DateLine({2027, 2, 15}, true), "2027-02-15 Mon (today)");
+  EXPECT_EQ(DateLine({2027, 2, 20}, false), "2027-02-20 Sat");
+  EXPECT_EQ(DateLine({1, 1, 1}, false), "0001-01-01 Mon");
+  EXPECT_EQ(DateLine({9999, 12, 31}, false), "9999-12-31 Fri");
+}
+
+}  // namespace
+}  // namespace quelb

@@ -1,0 +1,170 @@
+// The schedule preview for real: `quelb --next` on a faked date, redirected and on a terminal,
+// its statuses and messages, and a standard output that cannot be written.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "harness.h"
+
+namespace {
+
+using harness::RedirectedRun;
+using harness::RunOnTerminal;
+using harness::RunRedirected;
+using harness::TerminalRun;
+
+class Preview : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = e2e::TemporaryDirectory();
+    ASSERT_FALSE(dir_.empty());
+    // A shell that leaves a mark when anything is launched.
+    e2e::WriteExecutable(dir_ + "/shell", "#!/bin/sh\ntouch '" + dir_ + "/launched'\n");
+  }
+  void TearDown() override { e2e::RemoveDirectory(dir_); }
+
+  [[nodiscard]] harness::RedirectedResult Redirected(const std::vector<std::string>& args,
+                                                     const std::string& date = "2027-02-15") const {
+    RedirectedRun run;
+    run.args = args;
+    run.date = date;
+    run.env = {"SHELL=" + dir_ + "/shell"};
+    return RunRedirected(run);
+  }
+  [[nodiscard]] bool Launched() const { return std::filesystem::exists(dir_ + "/launched"); }
+
+  std::string dir_;
+};
+
+TEST_F(Preview, TheReadingAndTheDatesAsPlainLines) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string date;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {{"--next=3", "NYNYNYN", "backup.sh"},
+       "2027-02-15",
+       "Mask \"NYNYNYN\": on Monday, Wednesday and Friday; command \" backup.sh\"\n"
+       "2027-02-15 Mon (today)\n2027-02-17 Wed\n2027-02-19 Fri\n"},
+      {{"--next=2", "YES", "BACKUP"},
+       "2027-02-15",
+       "Mask \"YES BAC\": on Sundays; command \"KUP\"\n2027-02-21 Sun\n2027-02-28 Sun\n"},
+      {{"--next=3", "=31", "report.sh"},
+       "2027-02-15",
+       "Monthly \"=31\": on day 31 of the month (only in the seven months of 31 days); command "
+       "\" report.sh\"\n2027-03-31 Wed\n2027-05-31 Mon\n2027-07-31 Sat\n"},
+      {{"--next=1", "fri day"},
+       "2031-07-04",
+       "Day word \"FRI\": on Fridays; command \"day\"\n2031-07-04 Fri (today)\n"},
+      {{"--next", "MON", "x"},
+       "9999-12-25",
+       "Day word \"MON\": on Mondays; command \"x\"\n9999-12-27 Mon\n"
+       "No later date: the calendar ends on 9999-12-31.\n"},
+      {{"--next=2", "2", "x"},
+       "0001-01-01",
+       "Day code \"2\": on Mondays; command \"x\"\n0001-01-01 Mon (today)\n0001-01-08 Mon\n"},
+      {{"--next=1", "MON", "\xc3\xa9t\xc3\xa9 \xff\xfe"},
+       "2027-02-15",
+       "Day word \"MON\": on Mondays; command \"\xc3\xa9t\xc3\xa9 \\xFF\\xFE\"\n"
+       "2027-02-15 Mon (today)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case: " + c.args[1] + " on " + c.date);
+    const auto written = Redirected(c.args, c.date);
+    EXPECT_EQ(written.bytes, c.bytes);
+    EXPECT_EQ(written.errBytes, "");
+    EXPECT_EQ(written.exitCode, 0);
+  }
+  EXPECT_FALSE(Launched()) << "a preview launches nothing";
+}
+
+TEST_F(Preview, NeverUnreadableAndMisusedEndWithTheirStatus) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string output;  // what standard output begins with
+    std::string errors;  // what standard error begins with
+  };
+  const Case cases[] = {
+      {{"--next", "FIR", "x"}, 1, "Day word \"FIR\": on no day; command \"x\"\nNever runs: ", ""},
+      {{"--next", "NNNNNNN"}, 1, "Mask \"NNNNNNN\": on no day;", ""},
+      {{"--next", "=32", "x"}, 1, "Monthly \"=32\": on no day;", ""},
+      {{"--next", "YNN"}, 2, "", "quelb: \"YNN\" begins with Y or N"},
+      {{"--next", "=1"}, 2, "", "quelb: \"=1\" is too short for a monthly schedule"},
+      {{"--next", "=%5", "x"}, 2, "", "quelb: the day field \"%5\""},
+      {{"--next", "MON", std::string(30000, 'x')}, 2, "", "quelb: the command is 30000 bytes"},
+      {{"--next=0", "MON"}, 2, "", "quelb: in \"--next=0\", N must be"},
+      {{"--next=1001", "MON"}, 2, "", "quelb: in \"--next=1001\", N must be"},
+      {{"--next=x", "MON"}, 2, "", "quelb: in \"--next=x\", N must be"},
+      {{"--next"}, 2, "", "quelb: --next needs a schedule\nUsage: quelb --next[=N] SCHEDULE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case: " + c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+    const auto written = Redirected(c.args);
+    EXPECT_EQ(written.exitCode, c.status);
+    EXPECT_TRUE(written.bytes.starts_with(c.output)) << written.bytes;
+    EXPECT_EQ(written.bytes.empty(), c.output.empty());
+    EXPECT_TRUE(written.errBytes.starts_with(c.errors)) << written.errBytes;
+    EXPECT_EQ(written.errBytes.empty(), c.errors.empty());
+  }
+  EXPECT_FALSE(Launched());
+}
+
+TEST_F(Preview, OnATerminalNothingIsDrawnAndNoControlCharacterIsSent) {
+  TerminalRun run;
+  run.args = {"--next=2", "MON", "\x1b[2J\x1b]0;title\a\r\x1b[1m"};
+  run.env = {"SHELL=" + dir_ + "/shell"};
+  const auto shown = RunOnTerminal(run);
+  EXPECT_EQ(shown.exitCode, 0);
+  // The tail ends at the CR, as a run's does.
+  EXPECT_EQ(shown.Line(1), "Day word \"MON\": on Mondays; command \"\\x1B[2J\\x1B]0;title\\x07\"");
+  EXPECT_EQ(shown.Line(2), "2027-02-15 Mon (today)");
+  EXPECT_EQ(shown.Line(3), "2027-02-22 Mon");
+  // The terminal itself turns each line end into CR LF.
+  for (size_t at = 0; at < shown.bytes.size(); ++at) {
+    const auto value = static_cast<unsigned char>(shown.bytes[at]);
+    const bool lineEnd = shown.bytes.compare(at, 2, "\r\n") == 0 || value == '\n';
+    EXPECT_TRUE(value >= 0x20 || lineEnd) << "byte " << static_cast<int>(value) << " at " << at;
+  }
+  EXPECT_TRUE(shown.cursorVisible);
+  EXPECT_TRUE(shown.echoOn && shown.canonicalOn);
+
+  // A C1 control and a direction override, built byte by byte so that no literal of the test
+  // holds them.
+  const std::string csi = {'\xc2', '\x9b'};
+  const std::string override = {'\xe2', '\x80', '\xae'};
+  run.args = {"--next=1", "MON", csi + "31m " + override + "txt.exe"};
+  const auto c1 = RunOnTerminal(run);
+  EXPECT_EQ(c1.Line(1), "Day word \"MON\": on Mondays; command \"\\u009B31m \\u202Etxt.exe\"");
+  EXPECT_EQ(c1.bytes.find(csi), std::string::npos);
+  EXPECT_EQ(c1.bytes.find(override), std::string::npos);
+
+  // Outside a UTF-8 locale every byte beyond ASCII is escaped.
+  run.args = {"--next=1", "MON", "\xc3\xa9"};
+  run.env.emplace_back("LANG=C");
+  EXPECT_EQ(RunOnTerminal(run).Line(1), "Day word \"MON\": on Mondays; command \"\\xC3\\xA9\"");
+  EXPECT_FALSE(Launched());
+}
+
+TEST_F(Preview, AClosedOrFullStandardOutputEndsWithStatusOne) {
+  RedirectedRun closed;
+  closed.args = {"--next", "MON", "x"};
+  closed.closeStdout = true;
+  const auto notWritten = RunRedirected(closed);
+  EXPECT_EQ(notWritten.termSignal, 0);
+  EXPECT_EQ(notWritten.exitCode, 1);
+  EXPECT_EQ(notWritten.errBytes, "quelb: write error: Bad file descriptor\n");
+
+  RedirectedRun full;
+  full.binary = "/bin/sh";
+  full.args = {"-c", "exec \"$0\" --next=1000 MON x >/dev/full", QUELB_BINARY};
+  const auto filled = RunRedirected(full);
+  EXPECT_EQ(filled.termSignal, 0);
+  EXPECT_EQ(filled.exitCode, 1);
+  EXPECT_EQ(filled.errBytes, "quelb: write error: No space left on device\n");
+}
+
+}  // namespace
