@@ -1,8 +1,12 @@
-// The usage text, the version and copyright lines, and how a failure to write them is told.
+// The usage text, the version and copyright lines, and how a failure to write them is told,
+// each line ended as the system ends its lines.
 #include "app/options.h"
 
 #include <cstring>
 #include <initializer_list>
+
+#include "app/system_words.h"
+#include "host/writer.h"
 
 namespace quelb {
 namespace {
@@ -10,7 +14,28 @@ namespace {
 // Adds one line of the text, its pieces joined.
 void AddLine(std::string& text, std::initializer_list<std::string_view> pieces) {
   for (const std::string_view piece : pieces) text += piece;
-  text += '\n';
+  text += TextLineEnd();
+}
+
+// Blanks up to `columns`, and at least one.
+void PadTo(std::string& row, size_t columns) {
+  row += ' ';
+  if (row.size() < columns) row.resize(columns, ' ');
+}
+
+// One row of the schedules' table, its columns aligned whatever the script's name.
+void AddExample(std::string& text, std::string_view form, std::string_view schedule,
+                std::string_view runs) {
+  std::string row = "  ";
+  row += form;
+  PadTo(row, 32);
+  row += "quelb ";
+  row += schedule;
+  row += ' ';
+  row += system_words::kScript;
+  PadTo(row, 57);
+  row += runs;
+  AddLine(text, {row});
 }
 
 std::string UsageText() {
@@ -18,14 +43,15 @@ std::string UsageText() {
   AddLine(text, {"Usage: quelb SCHEDULE [COMMAND...]"});
   AddLine(text, {"  or:  quelb --next[=N] SCHEDULE [COMMAND...]"});
   AddLine(text, {"  or:  quelb --help | --version"});
-  AddLine(text, {"Runs COMMAND through the shell when today matches SCHEDULE;"});
+  AddLine(text,
+          {"Runs COMMAND through ", system_words::kInterpreter, " when today matches SCHEDULE;"});
   AddLine(text, {"otherwise says why not and runs nothing."});
   AddLine(text, {});
   AddLine(text, {"Schedules:"});
-  AddLine(text, {"  a day word, MON to SUN        quelb FRI backup.sh      runs on Fridays"});
-  AddLine(text, {"  a day code, 1 (Sunday) to 7   quelb 6 backup.sh        runs on Fridays"});
-  AddLine(text, {"  a Y/N mask, Sunday first      quelb NYNYNYN backup.sh  runs on Mon, Wed, Fri"});
-  AddLine(text, {"  =dd, a day of the month       quelb =15 backup.sh      runs on the 15th"});
+  AddExample(text, "a day word, MON to SUN", "FRI", "runs on Fridays");
+  AddExample(text, "a day code, 1 (Sunday) to 7", "6", "runs on Fridays");
+  AddExample(text, "a Y/N mask, Sunday first", "NYNYNYN", "runs on Mon, Wed, Fri");
+  AddExample(text, "=dd, a day of the month", "=15", "runs on the 15th");
   AddLine(text, {});
   AddLine(text, {"Options:"});
   AddLine(text, {"  --next[=N] SCHEDULE [COMMAND...]"});
@@ -36,7 +62,7 @@ std::string UsageText() {
   AddLine(text, {"  --version    print the version and the copyright and exit"});
   AddLine(text, {"--help and --version count only as the whole command line."});
   AddLine(text, {});
-  AddLine(text, {"More in the manual: man quelb"});
+  AddLine(text, {"More in the manual: ", system_words::kManual});
   AddLine(text, {"Report bugs to: quelb@example.org"});
   return text;
 }
@@ -64,7 +90,7 @@ int PrintInformation(std::string_view text, Writer& output, Writer& errors) {
   if (failure == 0) return 0;
   std::string message = "quelb: write error: ";
   message += std::strerror(failure);
-  message += '\n';
+  message += TextLineEnd();
   errors.Write(message);
   return 1;
 }

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
 
+#include "app/system_words.h"
 #include "app/texts.h"
+#include "host/writer.h"
 #include "tests/recording_writer.h"
 
 namespace quelb {
@@ -18,12 +21,17 @@ std::optional<std::string> Asked(const std::vector<const char*>& arguments) {
   return InformationRequested(arguments);
 }
 
+// The lines of a text, each of which must end with the system's line end.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
-  for (size_t at = 0, end = 0; at < text.size(); at = end + 1) {
-    end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find(TextLineEnd(), at);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "a line without its line end: " << text.substr(at);
+      break;
+    }
     lines.push_back(text.substr(at, end - at));
+    at = end + TextLineEnd().size();
   }
   return lines;
 }
@@ -50,14 +58,29 @@ TEST(InformationRequested, TheVersionLineThenTheCopyright) {
 
 TEST(InformationRequested, TheUsageNamesEveryFormAndOptionAndEndsWithTheMailAddress) {
   const std::string usage = *Asked({"--help"});
-  ASSERT_TRUE(usage.starts_with("Usage: quelb SCHEDULE [COMMAND...]\n"));
-  for (const char* part : {"quelb FRI", "quelb 6", "quelb NYNYNYN", "quelb =15", "man quelb",
-                           "  --next[=N] SCHEDULE [COMMAND...]\n", "  --help ", "  --version ",
-                           "the next N dates (default 7)"}) {
+  const std::vector<std::string> lines = Lines(usage);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "Usage: quelb SCHEDULE [COMMAND...]");
+  for (const std::string_view part :
+       {std::string_view("quelb FRI "), std::string_view("quelb 6 "),
+        std::string_view("quelb NYNYNYN "), std::string_view("quelb =15 "),
+        std::string_view("the next N dates (default 7)"), system_words::kInterpreter,
+        system_words::kScript, system_words::kManual}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
-  const std::vector<std::string> lines = Lines(usage);
-  for (const std::string& line : lines) EXPECT_LE(line.size(), 80U) << line;
+  int examples = 0;
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), 80U) << line;
+    if (line.find(system_words::kScript) == std::string::npos) continue;
+    ++examples;
+    EXPECT_EQ(line.find(" runs on "), 56U) << "the table's columns: " << line;
+  }
+  EXPECT_EQ(examples, 4);
+  for (const char* option : {"  --next[=N] SCHEDULE [COMMAND...]", "  --help ", "  --version "}) {
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.starts_with(option);
+    })) << option;
+  }
   // Reports go where the closing notice sends its mail.
   const std::string reports = "Report bugs to: ";
   ASSERT_TRUE(lines.back().starts_with(reports)) << lines.back();
@@ -74,9 +97,9 @@ TEST(PrintInformation, TheTextAloneOrTheFailureOnStandardError) {
   };
   const Case cases[] = {
       {"written", 0, 0, ""},
-      {"a full disk", ENOSPC, 1, "quelb: write error: No space left on device\n"},
-      {"a reader gone", EPIPE, 1, "quelb: write error: Broken pipe\n"},
-      {"no output", EBADF, 1, "quelb: write error: Bad file descriptor\n"},
+      {"a full disk", ENOSPC, 1, "quelb: write error: No space left on device"},
+      {"a reader gone", EPIPE, 1, "quelb: write error: Broken pipe"},
+      {"no output", EBADF, 1, "quelb: write error: Bad file descriptor"},
   };
   for (const Case& c : cases) {
     RecordingWriter output;
@@ -84,7 +107,8 @@ TEST(PrintInformation, TheTextAloneOrTheFailureOnStandardError) {
     output.failWith = c.failure;
     EXPECT_EQ(PrintInformation("quelb 1.4\n", output, errors), c.status) << c.name;
     EXPECT_EQ(output.Take(), "quelb 1.4\n") << c.name << ": one write of the whole text";
-    EXPECT_EQ(errors.Take(), c.told) << c.name;
+    EXPECT_EQ(errors.Take(), c.told.empty() ? "" : c.told + std::string(TextLineEnd()))
+        << c.name;
   }
 }
 

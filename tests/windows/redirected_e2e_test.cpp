@@ -4,6 +4,7 @@
 // is handed "<path>" /C and the command exactly as typed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -218,11 +219,8 @@ TEST_F(Redirected, WithoutComspecTheSystemDirectorysCmd) {
 
 TEST_F(Redirected, TheCommandLineWineBuildsFromArgumentsGivesTheSameTail) {
   // The usual way from Linux: wine joins its arguments with one blank.
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"MON", "x"},
-                                               {"tue", "backup", "now"},
-                                               {"--version"},
-                                               {"--help"},
-                                               {"--help", "x"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"MON", "x"}, {"tue", "backup", "now"}, {"--help", "x"}}) {
     RedirectedRun run = Common({});
     run.binary = wine_e2e::Loader();
     run.args = {QUELB_WINDOWS_BINARY};
@@ -233,6 +231,68 @@ TEST_F(Redirected, TheCommandLineWineBuildsFromArgumentsGivesTheSameTail) {
     const RedirectedResult linux = harness::RunRedirected(run);
     EXPECT_EQ(windows.bytes, linux.bytes) << args[0];
     EXPECT_EQ(windows.exitCode, linux.exitCode) << args[0];
+  }
+}
+
+// --help and --version through wine, and the Linux program's texts beside them.
+class WindowsInformation : public Redirected {
+ protected:
+  [[nodiscard]] RedirectedResult RunWindowsWith(const std::string& word,
+                                                const std::string& redirection = "") const {
+    RedirectedRun run = Common({});
+    run.binary = "/bin/sh";
+    run.args = {"-c", R"(exec "$0" "$1" )" + word + " " + redirection, wine_e2e::Loader(),
+                QUELB_WINDOWS_BINARY};
+    return harness::RunRedirected(run);
+  }
+  [[nodiscard]] RedirectedResult RunLinuxWith(const std::string& word) const {
+    RedirectedRun run = Common({});
+    run.binary = QUELB_LINUX_BINARY;
+    run.args = {word};
+    return harness::RunRedirected(run);
+  }
+};
+
+std::string WithCrLf(const std::string& text) {
+  std::string crlf;
+  for (const char c : text) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
+}
+
+TEST_F(WindowsInformation, TheVersionAsOnLinuxWithWindowsLineEnds) {
+  const RedirectedResult windows = RunWindowsWith("--version");
+  EXPECT_EQ(windows.exitCode, 0);
+  EXPECT_EQ(windows.bytes, WithCrLf(RunLinuxWith("--version").bytes));
+}
+
+TEST_F(WindowsInformation, TheUsageSpeaksOfCmdAndBatchFilesAndTheManualInTheZip) {
+  const RedirectedResult windows = RunWindowsWith("--help");
+  const RedirectedResult linux = RunLinuxWith("--help");
+  EXPECT_EQ(windows.exitCode, 0);
+  const std::string& help = windows.bytes;
+  ASSERT_TRUE(help.ends_with("\r\n"));
+  EXPECT_EQ(std::count(help.begin(), help.end(), '\n'), std::count(help.begin(), help.end(), '\r'))
+      << "every line ends with CR LF";
+  EXPECT_EQ(std::count(help.begin(), help.end(), '\n'),
+            std::count(linux.bytes.begin(), linux.bytes.end(), '\n'))
+      << "the same lines as on Linux";
+  for (const char* words : {"through %COMSPEC% /C when", "quelb FRI backup.bat ", "quelb.txt",
+                            "--next[=N] SCHEDULE [COMMAND...]\r\n", "Report bugs to: "}) {
+    EXPECT_NE(help.find(words), std::string::npos) << words;
+  }
+  for (const char* words : {"man ", "the shell", ".sh"}) {
+    EXPECT_EQ(help.find(words), std::string::npos) << words;
+  }
+}
+
+TEST_F(WindowsInformation, AFailedWriteIsToldOnStandardErrorWithStatusOne) {
+  for (const std::string word : {"--help", "--version"}) {
+    const RedirectedResult windows = RunWindowsWith(word, ">/dev/full");
+    EXPECT_EQ(windows.exitCode, 1) << word;
+    EXPECT_EQ(windows.errBytes, "quelb: write error: No space left on device\r\n") << word;
   }
 }
 
