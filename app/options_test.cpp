@@ -107,8 +107,7 @@ TEST(PrintInformation, TheTextAloneOrTheFailureOnStandardError) {
     output.failWith = c.failure;
     EXPECT_EQ(PrintInformation("quelb 1.4\n", output, errors), c.status) << c.name;
     EXPECT_EQ(output.Take(), "quelb 1.4\n") << c.name << ": one write of the whole text";
-    EXPECT_EQ(errors.Take(), c.told.empty() ? "" : c.told + std::string(TextLineEnd()))
-        << c.name;
+    EXPECT_EQ(errors.Take(), c.told.empty() ? "" : c.told + std::string(TextLineEnd())) << c.name;
   }
 }
 
