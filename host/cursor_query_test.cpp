@@ -9,6 +9,15 @@
 namespace quelb {
 namespace {
 
+// The bytes the user typed, in order.
+std::string Typed(std::string_view bytes, const QueryReplies& replies) {
+  std::string typed;
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    if (IsTyped(replies, at)) typed += bytes[at];
+  }
+  return typed;
+}
+
 TEST(SplitReplies, PicksTheAnswersOutAndKeepsEveryOtherByteInOrder) {
   struct Case {
     const char* name;
@@ -49,7 +58,7 @@ TEST(SplitReplies, PicksTheAnswersOutAndKeepsEveryOtherByteInOrder) {
       EXPECT_EQ(replies.position->line, c.line) << c.name;
       EXPECT_EQ(replies.position->column, c.column) << c.name;
     }
-    EXPECT_EQ(replies.typed, c.typed) << c.name;
+    EXPECT_EQ(Typed(c.bytes, replies), c.typed) << c.name;
   }
 }
 
@@ -57,12 +66,13 @@ TEST(SplitReplies, AnswersCutIntoPiecesAreFoundOnceWhole) {
   // Bytes come in as they are read: each longer prefix is taken apart afresh.
   const std::string bytes = "q\033[24;80R\033[?1;2c";
   for (size_t size = 0; size <= bytes.size(); ++size) {
-    const QueryReplies replies = SplitReplies(std::string_view(bytes).substr(0, size));
+    const std::string_view read = std::string_view(bytes).substr(0, size);
+    const QueryReplies replies = SplitReplies(read);
     const bool whole = size == bytes.size();
     EXPECT_EQ(replies.attributesAnswered, whole) << size;
     EXPECT_EQ(replies.position.has_value(), size >= 9) << size;
     if (whole) {
-      EXPECT_EQ(replies.typed, "q");
+      EXPECT_EQ(Typed(read, replies), "q");
     }
   }
 }

@@ -44,6 +44,14 @@ struct RestoreState {
 static_assert(std::atomic<const RestoreBytes*>::is_always_lock_free);
 RestoreState restore;
 
+std::atomic<void (*)()> answerTaker{nullptr};
+static_assert(std::atomic<void (*)()>::is_always_lock_free);
+
+void TakeInAnswers() {
+  void (*const takeIn)() = answerTaker.load();
+  if (takeIn != nullptr) takeIn();
+}
+
 std::atomic<int> continued{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
@@ -94,6 +102,7 @@ void WriteRestoreBytes() {
 // the background the terminal is another job's, and is left alone.
 void SuspendTerminal() {
   if (!InForeground(STDOUT_FILENO)) return;
+  TakeInAnswers();
   WriteRestoreBytes();
   if (restore.rawModeOn != 0) {
     tcsetattr(restore.rawFd, TCSADRAIN, &restore.savedMode);
@@ -198,7 +207,10 @@ void SetRestoreBytes(std::string_view head, std::string_view tail, int knownHeig
                                                  .knownHeight = knownHeight});
 }
 
+void SetAnswerTaker(void (*takeInAnswers)()) { answerTaker.store(takeInAnswers); }
+
 void RestoreTerminal() {
+  TakeInAnswers();
   WriteRestoreBytes();
   LeaveRawMode();  // tcsetattr is async-signal-safe
 }

@@ -30,6 +30,11 @@ void SetRestoreBytes(std::string_view bytes);
 // `knownHeight` when the terminal does not tell it.
 void SetRestoreBytes(std::string_view head, std::string_view tail, int knownHeight);
 
+// The routine that every put-back (RestoreTerminal, a stop) runs first, while the terminal is
+// still in the program's raw mode: the cursor query's, which takes in the answers the terminal
+// still owes, so that none of them is left for the shell. Async-signal-safe.
+void SetAnswerTaker(void (*takeInAnswers)());
+
 // Puts the terminal back: the restore bytes to standard output, and the mode of a terminal
 // left in raw mode. Async-signal-safe; calling it again does no harm.
 void RestoreTerminal();

@@ -4,6 +4,7 @@
 // reads the terminal next.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ class Query : public ::testing::Test {
   // late for the program. The command notes the time it ends in `ended`, the shell the time
   // the program ends in `back` (the real clock: any day runs the command).
   harness::TerminalResult Run(bool answerQueries, QueryAnswers answers,
-                              const std::vector<Action>& actions) {
+                              const std::vector<Action>& actions,
+                              const std::vector<std::string>& env = {}) {
     TerminalRun run;
     run.binary = "/bin/sh";
     run.args = {"-c", std::string("'") + QUELB_BINARY +
@@ -47,6 +49,29 @@ class Query : public ::testing::Test {
     run.answerQueries = answerQueries;
     run.answers = answers;
     run.actions = actions;
+    run.env = env;
+    return RunOnTerminal(run);
+  }
+
+  // The same as a job of a job-control shell: the terminal's signal keys reach the program
+  // alone, and a stop hands the terminal to the shell, which notes the program's status, and
+  // once every late answer could have come reads what is left in the terminal's input before
+  // it brings a stopped program back with fg. The shell's trap keeps it going when the
+  // interrupt ends the program.
+  harness::TerminalResult RunAsJob(QueryAnswers answers, const std::vector<Action>& actions,
+                                   const std::vector<std::string>& env = {}) {
+    TerminalRun run;
+    run.binary = "/bin/sh";
+    run.args = {"-c", std::string("set -m; trap : INT; '") + QUELB_BINARY +
+                          "' YYYYYYY 'printf \"ch%sld\\n\" i'; echo status-$?; sleep 1.5; "
+                          "stty -icanon -echo min 0 time 3; cat > left; stty icanon echo; "
+                          "fg >/dev/null 2>&1; echo fin''ished-$?"};
+    run.date = "";
+    run.workdir = dir_;
+    run.timeoutMs = 10000;
+    run.answers = answers;
+    run.actions = actions;
+    run.env = env;
     return RunOnTerminal(run);
   }
 
@@ -122,6 +147,90 @@ TEST_F(Query, KeysTypedDuringTheWaitReachTheNextReaderInOrder) {
     EXPECT_EQ(result.actionsDone, static_cast<int>(c.actions.size())) << c.name;
     EXPECT_EQ(result.Line(kNoticeBelowTheChild), kNoticeTop) << c.name << "\n" << result.Text();
     EXPECT_EQ(Left(), c.left) << c.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The program runs on a terminal that takes no bytes back into its input.
+const std::vector<std::string> kNoPushBack = {std::string("LD_PRELOAD=") +
+                                              QUELB_REFUSE_TIOCSTI_LIBRARY};
+
+TEST_F(Query, WhereKeysCannotBeGivenBackTheTerminalIsAskedWhenNoKeyWaits) {
+  struct Case {
+    const char* name;
+    std::vector<Action> actions;
+    int noticeLine;
+    std::string left;
+  };
+  const Case cases[] = {
+      {"no key waiting: asked", {}, kNoticeBelowTheChild, ""},
+      {"keys typed while the command ran: not asked, and the keys kept",
+       {{.waitFor = "child", .keys = "xy"}},
+       kNoticeAtTheBottom,
+       "xy"},
+  };
+  for (const Case& c : cases) {
+    const auto result = Run(true, {.delayMs = 100}, c.actions, kNoPushBack);
+    ASSERT_FALSE(result.timedOut) << c.name;
+    EXPECT_EQ(result.Line(c.noticeLine), kNoticeTop) << c.name << "\n" << result.Text();
+    EXPECT_EQ(Left(), c.left) << c.name;
+    EXPECT_NE(result.Text().find("finished"), std::string::npos) << c.name;
+  }
+  // A signal or a stop during the wait takes in the answers all the same.
+  for (const int signal : {SIGTERM, SIGTSTP}) {
+    const auto result =
+        RunAsJob({.delayMs = 900},
+                 {{.waitFor = "child", .delayMs = 300, .signal = signal, .toForeground = true}},
+                 kNoPushBack);
+    ASSERT_FALSE(result.timedOut) << signal;
+    EXPECT_EQ(result.actionsDone, 1) << signal;
+    EXPECT_EQ(Left(), "") << signal << ": nothing of the answers";
+    EXPECT_TRUE(result.echoOn) << signal;
+    EXPECT_TRUE(result.canonicalOn) << signal;
+  }
+}
+
+TEST_F(Query, ASignalOrAStopDuringTheWaitTakesInTheAnswersFirst) {
+  // The answers come 900 ms after the query; the signal 300 ms after the child's line, while
+  // the program waits. "xy" was typed while the command ran.
+  struct Case {
+    const char* name;
+    Action during;
+    const char* status;  // what the shell saw of the program
+    bool stopped;
+  };
+  const Case cases[] = {
+      {"the interrupt key", {.keys = "\x03"}, "status-130", false},
+      {"the suspend key", {.keys = "\x1a"}, "status-148", true},
+      {"SIGINT", {.signal = SIGINT, .toForeground = true}, "status-130", false},
+      {"SIGTERM", {.signal = SIGTERM, .toForeground = true}, "status-143", false},
+      {"SIGHUP", {.signal = SIGHUP, .toForeground = true}, "status-129", false},
+      {"SIGQUIT", {.signal = SIGQUIT, .toForeground = true}, "status-131", false},
+      {"SIGTSTP", {.signal = SIGTSTP, .toForeground = true}, "status-148", true},
+      {"SIGTTIN", {.signal = SIGTTIN, .toForeground = true}, "status-149", true},
+      {"SIGTTOU", {.signal = SIGTTOU, .toForeground = true}, "status-150", true},
+  };
+  for (const Case& c : cases) {
+    Action during = c.during;
+    during.delayMs = 300;
+    const auto result = RunAsJob({.delayMs = 900}, {{.waitFor = "child", .keys = "xy"}, {during}});
+    ASSERT_FALSE(result.timedOut) << c.name;
+    EXPECT_EQ(result.actionsDone, 2) << c.name;
+    const std::string text = result.Text();
+    EXPECT_NE(text.find(c.status), std::string::npos) << c.name << "\n" << text;
+    EXPECT_EQ(Left(), "xy") << c.name << ": the typed keys, and nothing of the answers";
+    EXPECT_NE(text.find(c.stopped ? "finished-0" : "finished-"), std::string::npos) << c.name;
+    if (c.stopped) {
+      EXPECT_NE(text.find(kNoticeTop), std::string::npos) << c.name << ": the run went on\n"
+                                                          << text;
+    }
+    EXPECT_TRUE(result.echoOn) << c.name;
+    EXPECT_TRUE(result.canonicalOn) << c.name;
+    EXPECT_TRUE(result.cursorVisible) << c.name;
+    EXPECT_EQ(result.scrollBottom, 0) << c.name;
   }
 }
 
