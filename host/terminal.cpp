@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "host/terminal_key.h"
 #include "host/writer.h"
 
 namespace quelb {
@@ -54,6 +55,11 @@ void TakeInAnswers() {
 
 std::atomic<int> continued{0};
 static_assert(std::atomic<int>::is_always_lock_free);
+
+// How long the rest of a key that sends several bytes may take to follow its first byte, and
+// the longest key kept whole.
+constexpr int kRestOfKeyMilliseconds = 30;
+constexpr size_t kLongestKey = 64;
 
 constexpr std::array<int, 4> kJobSignals = {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT};
 
@@ -263,8 +269,8 @@ void AwaitKey(int pauseMilliseconds, const std::function<void()>& afterSignal) {
                     .tv_nsec = (pauseMilliseconds % 1000) * 1000000L};
   while (nanosleep(&pause, &pause) != 0 && errno == EINTR) interrupted();
   tcflush(STDIN_FILENO, TCIFLUSH);
-  char buffer[64];
-  ssize_t got = 0;
+  char key[kLongestKey];
+  size_t length = 0;
   // poll waits for the key whether or not another program left standard input non-blocking.
   for (;;) {
     pollfd ready = {.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
@@ -273,7 +279,8 @@ void AwaitKey(int pauseMilliseconds, const std::function<void()>& afterSignal) {
       interrupted();
       continue;
     }
-    got = read(STDIN_FILENO, buffer, 1);
+    const ssize_t got = read(STDIN_FILENO, key, 1);
+    if (got > 0) length = 1;
     if (got >= 0) break;  // a key, or the end of a terminal that has gone
     if (errno == EINTR) {
       interrupted();
@@ -281,9 +288,14 @@ void AwaitKey(int pauseMilliseconds, const std::function<void()>& afterSignal) {
       break;
     }
   }
-  // The rest of a key that sends several bytes (an arrow key, a UTF-8 character) follows
-  // at once; read it too so that it does not reach the shell.
-  while (got > 0) got = ReadWithin(STDIN_FILENO, buffer, sizeof buffer, 30);
+  // The rest of a key that sends several bytes (an arrow key, a UTF-8 character) follows at
+  // once. It is read a byte at a time up to the key's end, so that every byte after it, a
+  // paste or keys typed ahead, stays for the shell.
+  while (length > 0 && length < sizeof key &&
+         KeyBytesOf(std::string_view(key, length)) == KeyBytes::kMore &&
+         ReadWithin(STDIN_FILENO, key + length, 1, kRestOfKeyMilliseconds) > 0) {
+    ++length;
+  }
   LeaveRawMode();
 }
 

@@ -68,12 +68,12 @@ bool InForeground(int fd);
 // Reads what the terminal on `fd` sends within `milliseconds`; 0 when nothing came in time.
 ssize_t ReadWithin(int fd, char* buffer, size_t size, int milliseconds);
 
-// Waits for one key press on the terminal on fd 0 and reads all of it, also the rest of a
-// key that sends several bytes. Keys typed before the pause is over are thrown away, and
-// none of them is echoed or acts as the interrupt or suspend key meanwhile. It waits also
-// when standard input was left non-blocking. After a signal has interrupted the wait,
-// `afterSignal` runs before the wait goes on: the point where the console, safe from any
-// handler, can set the terminal up again after a stop.
+// Waits for one key press on the terminal on fd 0 and reads exactly that key, also the rest
+// of a key that sends several bytes (host/terminal_key.h), and nothing after it. Keys typed before
+// the pause is over are thrown away, and none of them is echoed or acts as the interrupt or suspend
+// key meanwhile. It waits also when standard input was left non-blocking. After a signal has
+// interrupted the wait, `afterSignal` runs before the wait goes on: the point where the console,
+// safe from any handler, can set the terminal up again after a stop.
 void AwaitKey(int pauseMilliseconds, const std::function<void()>& afterSignal = {});
 
 }  // namespace quelb

@@ -216,6 +216,48 @@ TEST(JobControl, AStopWhileTheCommandRunsIsTheCommands) {
   EXPECT_TRUE(result.cursorVisible);
 }
 
+TEST(KeyPrompt, OneKeyIsReadAndEveryByteAfterItStaysForTheShell) {
+  // The shell reads what is left in the terminal's input once the program has ended.
+  const std::string dir = e2e::TemporaryDirectory();
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;  // sent 200 ms apart
+    std::string left;
+  };
+  const Case cases[] = {
+      {"a letter and a command typed ahead", {"xecho typed-ahead"}, "echo typed-ahead"},
+      {"an arrow with a modifier", {"\033[1;5Aecho"}, "echo"},
+      {"a function key", {"\033[15~ls"}, "ls"},
+      {"an SS3 key", {"\033OPab"}, "ab"},
+      {"a UTF-8 character", {"\xc3\xa9z"}, "z"},
+      {"a three-byte character", {"\xe2\x82\xacz"}, "z"},
+      {"Alt and a letter", {"\033xyz"}, "yz"},
+      {"ESC alone, then a key", {"\033", "z"}, "z"},
+  };
+  for (const Case& c : cases) {
+    TerminalRun run;
+    run.binary = "/bin/sh";
+    run.args = {"-c", std::string("'") + QUELB_ERROR_PATH_BINARY +
+                          "' 5; echo status-$?; sleep 0.6; stty -icanon -echo min 0 time 3; "
+                          "cat > left; stty icanon echo; echo fin''ished"};
+    run.workdir = dir;
+    run.timeoutMs = 5000;
+    run.actions = {{.waitFor = "Hit any key", .delayMs = 300, .keys = c.keys[0]}};
+    for (size_t i = 1; i < c.keys.size(); ++i)
+      run.actions.push_back({.delayMs = 200, .keys = c.keys[i]});
+    const auto result = RunOnTerminal(run);
+    ASSERT_FALSE(result.timedOut) << c.name;
+    const std::string text = result.Text();
+    EXPECT_NE(text.find("status-5"), std::string::npos) << c.name << "\n" << text;
+    EXPECT_NE(text.find("finished"), std::string::npos) << c.name << "\n" << text;
+    EXPECT_EQ(e2e::ReadFile(dir + "/left"), c.left) << c.name;
+    EXPECT_TRUE(result.echoOn) << c.name;
+    EXPECT_TRUE(result.canonicalOn) << c.name;
+    EXPECT_TRUE(result.cursorVisible) << c.name;
+  }
+  e2e::RemoveDirectory(dir);
+}
+
 TEST(NonBlockingInput, TheKeyPromptStillWaitsForItsKey) {
   TerminalRun run;
   run.binary = QUELB_ERROR_PATH_BINARY;
