@@ -87,6 +87,8 @@ if [[ $imports != $'KERNEL32.dll\nmsvcrt.dll' ]]; then
   echo "quelb.exe needs DLLs beyond the system's own: $imports" >&2
   exit 1
 fi
+# The file's properties on Windows: the version resource says what --version says.
+bash tests/windows/version_resource_check.sh build-windows/quelb.exe build/quelb | grep -v "^PASS: "
 (cd build-windows && cpack -G ZIP >/dev/null)
 listing=$(cmake -E tar tf build-windows/quelb-*-win64.zip)
 for file in quelb.exe README.md quelb.txt; do

@@ -36,7 +36,7 @@ set(CPACK_PACKAGE_NAME quelb)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Bramblecote Software")
 set(CPACK_PACKAGE_CONTACT "Maren Holloway <maren.holloway@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "run a command only on the days of a schedule")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
   "quelb reads today's date, works out the weekday and runs a command through\n\
 the shell only when the day matches a schedule: a weekday name or digit, a\n\
