@@ -27,11 +27,12 @@ if ((${#missing[@]} > 0)); then
 fi
 
 jobs=$(nproc)
+# The tests are turned on by name: a tree first built by README's command keeps them off.
 run_suite() {
   local dir=$1
   shift
   echo "== $dir: $*"
-  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake -S . -B "$dir" -DQUELB_TESTS=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
 }

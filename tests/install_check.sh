@@ -14,6 +14,7 @@ if (($# != 1)); then
   exit 2
 fi
 build_dir=$(cd "$1" && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
 faketime_library=${QUELB_FAKETIME_LIBRARY:-/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1}
 
@@ -114,6 +115,24 @@ check_shared_files() {
   done
 }
 
+# zsh finds the installed completion for quelb once README's fpath line, written for
+# ~/.local, names the prefix $1.
+check_zsh_fpath_line() {
+  local prefix=$1 line found
+  if ! command -v zsh >/dev/null; then
+    skip "install: README's fpath line shows zsh the completion" "zsh is not installed (Debian package zsh)"
+    return
+  fi
+  line=$(grep -m1 -o '^fpath=(~/\.local/.*' "$root/README.md" || true)
+  if [[ -z $line ]]; then
+    fail "install: README's fpath line shows zsh the completion" "no fpath=(~/.local/... line in README.md"
+    return
+  fi
+  found=$(HOME=$scratch zsh -f -c "${line//\~\/.local/$prefix}
+    autoload -Uz compinit && compinit -u -d $scratch/zcompdump && print -r -- \$_comps[quelb]")
+  check "install: README's fpath line shows zsh the completion ($found)" test "$found" = _quelb
+}
+
 # lintian --pedantic: every tag it reports, of any level, must be overridden with a reason in
 # the package; an error or warning can be neither.
 check_lintian() {
@@ -135,20 +154,23 @@ check_lintian() {
   fi
 }
 
-# (a) cmake --install
+# (a) cmake --install, stripped as README's line installs it
 prefix=$scratch/prefix
-if cmake --install "$build_dir" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
-  pass "cmake --install into a fresh prefix"
+if cmake --install "$build_dir" --prefix "$prefix" --strip >"$scratch/install.log" 2>&1; then
+  pass "cmake --install --strip into a fresh prefix"
 else
-  fail "cmake --install into a fresh prefix" "$(tail -n 5 "$scratch/install.log")"
+  fail "cmake --install --strip into a fresh prefix" "$(tail -n 5 "$scratch/install.log")"
 fi
 check "install: bin/quelb is an executable" test -x "$prefix/bin/quelb"
+no_debugging_information() { ! readelf -S "$1" | grep -q '\.debug_'; }
+check "install: bin/quelb carries no debugging information" no_debugging_information "$prefix/bin/quelb"
 check "install: share/man/man1/quelb.1 is there" test -f "$prefix/share/man/man1/quelb.1"
 if [[ -x $prefix/bin/quelb ]]; then check_monday_run "install" "$prefix/bin/quelb"; fi
 if [[ -f $prefix/share/man/man1/quelb.1 ]]; then
   check_page_renders "install" "$prefix/share/man/man1/quelb.1"
 fi
 check_shared_files "install" "$prefix/share"
+check_zsh_fpath_line "$prefix"
 
 # (b) cpack -G DEB; the package goes to a scratch directory, not into the build tree.
 package_dir=$scratch/package
