@@ -2,8 +2,10 @@
 // 124-byte limit, start failures, and the terminal lent to the child and taken back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e_support.h"
@@ -156,6 +158,21 @@ TEST_F(Launch, TheChildGetsDefaultSignalsAndTheEnvironment) {
   const unsigned long mask = std::stoul(signals.substr(ignored + 8, 16), nullptr, 16);
   EXPECT_EQ(mask & ((1UL << 1) | (1UL << 2) | (1UL << 12)), 0UL) << signals;
   EXPECT_EQ(e2e::ReadFile(dir_ + "/env"), "seen\n");
+}
+
+TEST_F(Launch, ASignalThatEndsTheProgramLeavesTheCommandRunning) {
+  RedirectedRun run;
+  // A script, so that the word waited for shows the command running, not its event line.
+  e2e::WriteFile(dir_ + "/cmd", "echo started; sleep 0.3; echo ran on > after\n");
+  run.args = {"MON", "sh cmd"};
+  run.workdir = dir_;
+  run.actions = {{.waitFor = "started", .signal = SIGTERM}};
+  const auto result = RunRedirected(run);
+  EXPECT_EQ(result.termSignal, SIGTERM);
+  for (int waited = 0; waited < 50 && e2e::ReadFile(dir_ + "/after").empty(); ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(e2e::ReadFile(dir_ + "/after"), "ran on\n");
 }
 
 TEST(LaunchOnTerminal, TheProgramGoesOnWhereTheChildLeftTheCursor) {
