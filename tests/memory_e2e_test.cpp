@@ -31,11 +31,25 @@ enum class Stage { kNotStarted, kStart, kTail, kPrinting, kCompleted };
 const std::vector<Stage> kEveryStage = {Stage::kStart, Stage::kTail, Stage::kPrinting,
                                         Stage::kCompleted};
 
+// Notes, in order, the stages reached under the limits strictly between `lowKib` (which reached
+// `lowStage`) and `highKib` (which reached `highStage`), down to steps of 2 KiB.
+template <typename Reach, typename Note>
+void RefineBetween(Reach reach, long lowKib, Stage lowStage, long highKib, Stage highStage,
+                   Note note) {
+  if (highKib - lowKib <= 2 || lowStage == highStage) return;
+  const long middleKib = (lowKib + highKib) / 2;
+  const Stage middle = reach(middleKib);
+  RefineBetween(reach, lowKib, lowStage, middleKib, middle, note);
+  note(middle);
+  RefineBetween(reach, middleKib, middle, highKib, highStage, note);
+}
+
 // Runs the program under growing limits, from one too small for the loader to one at which the
 // run completes, and gives the stages in the order the runs reached them. `reach` runs it under
 // a limit in KiB. The first limit at which the program runs at all is found by halving; from
 // there fine steps go through the start's few small allocations, then each limit is a seventh
-// above the one before.
+// above the one before, and the gap between two limits that reached different stages is halved
+// until no stage can hide in it.
 template <typename Reach>
 std::vector<Stage> Sweep(Reach reach) {
 #ifdef __SANITIZE_ADDRESS__
@@ -50,12 +64,23 @@ std::vector<Stage> Sweep(Reach reach) {
     (reach(middle) == Stage::kNotStarted ? low : high) = middle;
   }
   std::vector<Stage> seen;
+  const auto note = [&seen](Stage stage) {
+    if (seen.empty() || seen.back() != stage) seen.push_back(stage);
+  };
+  long previousKib = 0;
+  Stage previous = Stage::kNotStarted;
   for (long kib = high; kib <= 1024L * 1024;) {
     SCOPED_TRACE(std::to_string(kib) + " KiB");
     const Stage stage = reach(kib);
     EXPECT_NE(stage, Stage::kNotStarted) << "once the program ran, every larger limit runs it";
-    if (seen.empty() || seen.back() != stage) seen.push_back(stage);
+    // A stage that lies wholly between two steps is found by halving the gap between them.
+    if (previousKib != 0 && stage != previous) {
+      RefineBetween(reach, previousKib, previous, kib, stage, note);
+    }
+    note(stage);
     if (stage == Stage::kCompleted || stage == Stage::kNotStarted) break;
+    previousKib = kib;
+    previous = stage;
     kib = stage == Stage::kStart ? kib + 16 : kib + kib / 7;
   }
   return seen;
