@@ -1,6 +1,7 @@
 // The key prompt's wait on the Windows console: keys typed before it thrown away, one key
-// press read from the console's input with processed input off, and the input mode put back.
-// The console's input operations sit behind an interface, so that a test can play the console.
+// press read from the console's input with processed input off, and the input mode put back;
+// a Ctrl-C or Ctrl-Break event counts as the key. The console's input operations sit behind an
+// interface, so that a test can play the console.
 #pragma once
 
 #include <windows.h>
@@ -20,12 +21,18 @@ class ConsoleInput {
   virtual void Flush() = 0;
   virtual bool GetMode(DWORD& mode) = 0;
   virtual void SetMode(DWORD mode) = 0;
-  // Waits for the next input record; false when there is none to come (the console is gone).
+  // Waits for the next input record; false when there is none to come: the console is gone,
+  // or the wait was ended as by a key (EndKeyWaitAsKey).
   virtual bool Read(INPUT_RECORD& record) = 0;
 };
 
 // The console behind standard input.
 ConsoleInput& StandardConsoleInput();
+
+// From a console control handler's thread: a Ctrl-C or Ctrl-Break event while the standard
+// console's wait is going on ends it as a key would. True when a wait was going on (from its
+// start to its end, the pause included), so that the event is the program's to handle.
+bool EndKeyWaitAsKey();
 
 // Waits for one key press: after `pauseMilliseconds` the keys typed so far are thrown away, and
 // the first key-down record ends the wait. Processed input is off meanwhile, so that Ctrl-C is

@@ -1,7 +1,8 @@
 // quelb.exe under wine on wine's console, inside the pseudo-terminal harness: for the same
 // command tail on the same faked date and a terminal of the same size, the screen it leaves
 // is the Linux program's, text and colours, cursor included; the text area scrolls alone
-// under a bottom line a child left text on; a run-time error waits for its key.
+// under a bottom line a child left text on; a run-time error waits for its key, which Ctrl-C
+// can be.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -141,6 +142,23 @@ TEST(WindowsConsole, ARunTimeErrorWaitsForAKey) {
       "YNN", 25, 80, {{.waitFor = "Hit any key to return to system", .delayMs = 300, .keys = "q"}}};
   const TerminalResult windows = RunWindows(input);
   EXPECT_EQ(windows.actionsDone, 1) << "the program waited for the key";
+  ExpectSameScreen(windows, RunLinux(input), input.rows, input.cols);
+  EXPECT_EQ(windows.exitCode, 5);
+}
+
+TEST(WindowsConsole, CtrlCAtTheKeyPromptIsTheKey) {
+  // Wine gives Ctrl-C at the prompt as a control event, as Windows gives Ctrl-Break: the run
+  // ends as after any key, on the same screen as on Linux, with the console's modes as they
+  // were.
+  const Input input = {
+      "YNN",
+      25,
+      80,
+      {{.waitFor = "Hit any key to return to system", .delayMs = 300, .keys = "\x03"}},
+      {"QUELB_CHECK_CONSOLE_MODES=1"}};
+  const TerminalResult windows = RunWindows(input);
+  EXPECT_EQ(windows.actionsDone, 1) << "the program waited for the key";
+  EXPECT_EQ(windows.Text().find("raw_launch:"), std::string::npos) << windows.Text();
   ExpectSameScreen(windows, RunLinux(input), input.rows, input.cols);
   EXPECT_EQ(windows.exitCode, 5);
 }

@@ -1,6 +1,5 @@
 // quelb.exe on wine's console while its interpreter runs: Ctrl-C is the child's, and the
-// program goes on after it; at the key prompt, where the program itself runs, Ctrl-C ends it
-// with the console put back.
+// program goes on after it (at the key prompt, Ctrl-C is its key: console_e2e_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,15 +38,6 @@ TEST(ConsoleLaunch, CtrlCWhileTheCommandRunsIsTheCommands) {
   EXPECT_NE(text.find(e2e::kNotice.back()), std::string::npos)
       << "the program went on after it; exit status " << result.exitCode << "\n"
       << text;
-}
-
-TEST(ConsoleLaunch, CtrlCAtTheKeyPromptEndsTheRunWithTheConsolePutBack) {
-  const TerminalResult result =
-      RunWindows("YNN", {.waitFor = "Hit any key", .delayMs = 300, .keys = "\x03"});
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.actionsDone, 1);
-  EXPECT_TRUE(result.cursorVisible);
-  EXPECT_EQ(result.Text().find(e2e::kNotice.back()), std::string::npos);
 }
 
 }  // namespace

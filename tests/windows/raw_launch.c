@@ -7,15 +7,37 @@
    The whole command line (UTF-8, the program's name included) comes from QUELB_COMMAND_LINE,
    which the program does not see; the program (a Windows path, or an absolute Unix path that
    the prefix's drive Z: reaches) gets this process's console, standard handles and
-   environment. Exits with the program's status, 125 when it cannot be started. Built with the
-   MinGW-w64 compiler: x86_64-w64-mingw32-gcc -O2 -static -o raw_launch.exe raw_launch.c */
+   environment. Exits with the program's status, 125 when it cannot be started. With
+   QUELB_CHECK_CONSOLE_MODES set, it says on standard error when the program left the console's
+   input or output mode other than it found it. Built with the MinGW-w64 compiler:
+   x86_64-w64-mingw32-gcc -O2 -static -o raw_launch.exe raw_launch.c */
 #include <windows.h>
 
 #define NAME L"QUELB_COMMAND_LINE"
+#define CHECK_MODES L"QUELB_CHECK_CONSOLE_MODES"
 
 static void Say(const char* text) {
   DWORD written;
   WriteFile(GetStdHandle(STD_ERROR_HANDLE), text, lstrlenA(text), &written, NULL);
+}
+
+/* Says "raw_launch: the console's <which> mode was 0x<before>, is 0x<after>" when they differ. */
+static void CompareMode(const char* which, DWORD before, DWORD after) {
+  if (before == after) return;
+  char text[96] = "raw_launch: the console's ";
+  char* at = text + lstrlenA(text);
+  const DWORD values[2] = {before, after};
+  lstrcpyA(at, which);
+  at += lstrlenA(which);
+  for (int i = 0; i < 2; ++i) {
+    lstrcpyA(at, i == 0 ? " mode was 0x" : ", is 0x");
+    at += lstrlenA(at);
+    for (int shift = 12; shift >= 0; shift -= 4) {
+      *at++ = "0123456789ABCDEF"[(values[i] >> shift) & 0xF];
+    }
+  }
+  lstrcpyA(at, "\n");
+  Say(text);
 }
 
 /* The program decides what Ctrl-C and Ctrl-Break do; this process only waits for it. A handler
@@ -38,6 +60,12 @@ int main(void) {
     return 125;
   }
   SetEnvironmentVariableW(NAME, NULL);
+  const BOOL checkModes = GetEnvironmentVariableW(CHECK_MODES, NULL, 0) != 0;
+  SetEnvironmentVariableW(CHECK_MODES, NULL);
+  DWORD inputMode = 0;
+  DWORD outputMode = 0;
+  GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &inputMode);
+  GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &outputMode);
 
   wchar_t* program = argv[1];
   if (program[0] == L'/') {
@@ -62,5 +90,12 @@ int main(void) {
   WaitForSingleObject(child.hProcess, INFINITE);
   DWORD status = 125;
   GetExitCodeProcess(child.hProcess, &status);
+  if (checkModes) {
+    DWORD mode = 0;
+    GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode);
+    CompareMode("input", inputMode, mode);
+    GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
+    CompareMode("output", outputMode, mode);
+  }
   return (int)status;
 }
