@@ -218,6 +218,31 @@ TEST(LaunchOnTerminal, TheCursorIsShownWhileTheChildRuns) {
   EXPECT_NE(before.rfind("\033[1;25r"), std::string::npos);
 }
 
+TEST(LaunchOnTerminal, AShellThatCannotStartIsReportedOnTheDisplayTakenBack) {
+  // The display is taken back after the failed start as after a child: the report and the key
+  // prompt scroll the text area alone, under a free bottom line, with the cursor hidden.
+  TerminalRun run;
+  run.rows = 8;
+  run.args = {"MON", "x"};
+  run.env = {"SHELL=/nonexistent"};
+  run.actions = {{.waitFor = "Hit any key", .delayMs = 200, .keys = "q"}};
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_EQ(result.Line(2), "EXECUTING EVENT x");
+  EXPECT_TRUE(e2e::IsReport(result.Line(4), "Illegal function call")) << result.Text();
+  EXPECT_EQ(result.Line(6), "Hit any key to return to system") << result.Text();
+  EXPECT_EQ(result.Line(8), "") << result.Text();
+  EXPECT_EQ(result.cursorRow, 7);
+  const size_t report = result.bytes.find("Illegal function call");
+  ASSERT_NE(report, std::string::npos);
+  const std::string before = result.bytes.substr(0, report);
+  const size_t lent = before.rfind("\033[1;8r");
+  ASSERT_NE(lent, std::string::npos) << "the display was lent for the start";
+  EXPECT_GT(before.rfind("\033[1;7r"), lent) << "the text area set again";
+  EXPECT_GT(before.rfind("\033[?25l"), before.rfind("\033[?25h")) << "the cursor hidden again";
+}
+
 TEST(LaunchOnTerminal, AnEmptyCommandGivesTheUserAShell) {
   TerminalRun run;
   run.args = {"MON"};

@@ -146,6 +146,23 @@ TEST(WindowsConsole, ARunTimeErrorWaitsForAKey) {
   EXPECT_EQ(windows.exitCode, 5);
 }
 
+TEST(WindowsConsole, AnInterpreterThatCannotStartIsReportedOnTheConsoleTakenBack) {
+  // The console is taken back after the failed start as after a child: the report and the
+  // prompt scroll the text area alone, as on Linux, with the cursor hidden while it waits.
+  const Input input = {
+      "MON x",
+      8,
+      80,
+      {{.waitFor = "Hit any key to return to system", .delayMs = 300, .keys = "q"}},
+      {"COMSPEC=C:\\nonexistent.exe", "SHELL=/nonexistent"}};
+  const TerminalResult windows = RunWindows(input);
+  ExpectSameScreen(windows, RunLinux(input), input.rows, input.cols);
+  EXPECT_EQ(windows.exitCode, 5);
+  const std::string prompt = windows.bytes.substr(0, windows.bytes.find("Hit any key"));
+  ASSERT_NE(prompt.rfind("\033[?25l"), std::string::npos);
+  EXPECT_GT(prompt.rfind("\033[?25l"), prompt.rfind("\033[?25h")) << "the cursor hidden again";
+}
+
 TEST(WindowsConsole, CtrlCAtTheKeyPromptIsTheKey) {
   // Wine gives Ctrl-C at the prompt as a control event, as Windows gives Ctrl-Break: the run
   // ends as after any key, on the same screen as on Linux, with the console's modes as they
