@@ -88,13 +88,10 @@ if [[ $imports != $'KERNEL32.dll\nmsvcrt.dll' ]]; then
   echo "quelb.exe needs DLLs beyond the system's own: $imports" >&2
   exit 1
 fi
-# The file's properties on Windows: the version resource says what --version says.
-bash tests/windows/version_resource_check.sh build-windows/quelb.exe build/quelb | grep -v "^PASS: "
 (cd build-windows && cpack -G ZIP >/dev/null)
-listing=$(cmake -E tar tf build-windows/quelb-*-win64.zip)
-for file in quelb.exe README.md quelb.txt; do
-  grep -qx "$file" <<<"$listing" || { echo "the zip package lacks $file" >&2; exit 1; }
-done
+# What a Windows user unpacks: one folder, Windows texts in ASCII with CR LF line ends, and a
+# quelb.exe whose version resource says what --version says.
+bash tests/windows/package_check.sh build-windows/quelb-*-win64.zip build/quelb | grep -v "^PASS: "
 
 echo "== Windows: quelb.exe under wine against the Linux program, end to end"
 cmake -S . -B build -DQUELB_WINDOWS_BINARY="$(pwd)/build-windows/quelb.exe" >/dev/null
