@@ -26,13 +26,14 @@ namespace {
 Geometry measured = {80, 5};
 Geometry Measured(const TerminalSequences& /*terminal*/) { return measured; }
 
-// A drawn terminal of the standard sequences, 80 x 5 at the start.
-ConsoleTarget ResizableTarget(Writer& writer, Colours colours = Colours::kSent) {
+// A drawn terminal of the standard sequences unless the test gives others, 80 x 5 at the start.
+ConsoleTarget ResizableTarget(Writer& writer, Colours colours = Colours::kSent,
+                              TerminalSequences terminal = StandardSequences()) {
   measured = {80, 5};
   return {.writer = &writer,
           .route = Route::kDrawn,
           .display = std::make_unique<TerminalDisplay>(
-              writer, DrawnTerminal{StandardSequences(), {80, 5}, Measured}, colours),
+              writer, DrawnTerminal{std::move(terminal), {80, 5}, Measured}, colours),
           .colours = colours,
           .characterSet = CharacterSet::kUtf8,
           .raise = FailOnRunTimeError};
@@ -48,12 +49,27 @@ void StartWithAb(Console& console, RecordingWriter& writer) {
 }
 
 TEST(ResizedConsole, PuttingTheTerminalBackCoversTheScreenAsItIsNow) {
-  RecordingWriter writer;
-  Console console(ResizableTarget(writer));
-  StartWithAb(console, writer);
-  measured = {80, 9};
-  console.Lend();
-  EXPECT_EQ(writer.Take(), "\0337\033[1;9r\0338\033[?25h\033[m");
+  struct Case {
+    const char* name;
+    std::string scrollRegion;
+    std::string restore;
+  };
+  const Case cases[] = {
+      {"ECMA-48's region: reset by no height, for a window that grows while the bytes travel",
+       "\033[%i%p1%d;%p2%dr", "\0337\033[r\0338\033[?25h\033[m"},
+      {"any other region: the height of the moment", "\033[%i%p1%d;%p2%d;r",
+       "\0337\033[1;9;r\0338\033[?25h\033[m"},
+  };
+  for (const Case& c : cases) {
+    TerminalSequences terminal = StandardSequences();
+    terminal.scrollRegion = c.scrollRegion;
+    RecordingWriter writer;
+    Console console(ResizableTarget(writer, Colours::kSent, terminal));
+    StartWithAb(console, writer);
+    measured = {80, 9};
+    console.Lend();
+    EXPECT_EQ(writer.Take(), c.restore) << c.name;
+  }
 }
 
 // Continued after a stop, the console prints "c" behind "ab"; it writes what it sent to

@@ -22,12 +22,14 @@
 namespace quelb {
 namespace {
 
-// The bytes that put the terminal back. When `withHeight`, the terminal's height goes
-// between head and tail, so that the scroll region reset covers the screen as it is then.
-struct RestoreBytes {
+// Bytes a handler sends. When `withHeight`, a number goes between head and tail: the
+// terminal's height at the moment they are sent, plus `heightOffset`, so that a scroll region
+// covers the screen as it is then.
+struct HandlerBytes {
   std::string head;
   std::string tail;
   bool withHeight = false;
+  int heightOffset = 0;
   int knownHeight = 0;
 };
 
@@ -35,15 +37,25 @@ struct RestoreBytes {
 // without allocating. The bytes are swapped in whole through one pointer, so that a handler
 // sees either the old bytes or the new ones, never a mixture.
 struct RestoreState {
-  std::atomic<const RestoreBytes*> bytes{nullptr};
+  std::atomic<const HandlerBytes*> bytes{nullptr};
+  std::atomic<const HandlerBytes*> continueBytes{nullptr};
   int rawFd = -1;
   termios savedMode = {};
   RawMode rawKind = RawMode::kForKey;
   volatile sig_atomic_t rawModeWanted = 0;  // the program is in a raw-mode section
   volatile sig_atomic_t rawModeOn = 0;      // and the terminal is in raw mode now
+  // The terminal is as the restore bytes leave it, and the program has set nothing up since:
+  // after a stop put it back, and while it is lent.
+  volatile sig_atomic_t putBack = 0;
 };
-static_assert(std::atomic<const RestoreBytes*>::is_always_lock_free);
+static_assert(std::atomic<const HandlerBytes*>::is_always_lock_free);
 RestoreState restore;
+
+void Keep(std::atomic<const HandlerBytes*>& kept, HandlerBytes bytes) {
+  // The handler interrupts this thread, never runs beside it: once the new bytes are in, no
+  // handler can still be reading the old ones.
+  delete kept.exchange(new HandlerBytes(std::move(bytes)));
+}
 
 std::atomic<void (*)()> answerTaker{nullptr};
 static_assert(std::atomic<void (*)()>::is_always_lock_free);
@@ -84,41 +96,53 @@ termios RawModeOf(termios mode, RawMode rawMode) {
 }
 
 // Async-signal-safe: writes, an ioctl and the digits formatted by hand.
-void WriteRestoreBytes() {
-  const RestoreBytes* bytes = restore.bytes.load();
+void WriteHandlerBytes(const HandlerBytes* bytes) {
   if (bytes == nullptr) return;
   // Nothing can be done here about a write that fails.
   WriteAll(STDOUT_FILENO, bytes->head);
   if (bytes->withHeight) {
     int height = ReadTerminalSize(STDOUT_FILENO).height;
     if (height <= 0) height = bytes->knownHeight;
+    int number = std::max(height + bytes->heightOffset, 0);
     char digits[12];
     char* end = digits + sizeof digits;
     char* at = end;
     do {
-      *--at = static_cast<char>('0' + height % 10);
-      height /= 10;
-    } while (height > 0 && at > digits);
+      *--at = static_cast<char>('0' + number % 10);
+      number /= 10;
+    } while (number > 0 && at > digits);
     WriteAll(STDOUT_FILENO, std::string_view(at, static_cast<size_t>(end - at)));
   }
   WriteAll(STDOUT_FILENO, bytes->tail);
 }
 
-// A stop: the terminal put back, its mode too, while the raw-mode section stays wanted. In
-// the background the terminal is another job's, and is left alone.
+// A stop: whatever the program set up on the terminal put back, also in the background,
+// where the terminal is another job's; there its mode and its input are left alone. The
+// raw-mode section stays wanted.
 void SuspendTerminal() {
-  if (!InForeground(STDOUT_FILENO)) return;
-  TakeInAnswers();
-  WriteRestoreBytes();
-  if (restore.rawModeOn != 0) {
+  const bool foreground = InForeground(STDOUT_FILENO);
+  if (foreground) TakeInAnswers();
+  if (restore.putBack == 0) {
+    WriteHandlerBytes(restore.bytes.load());
+    restore.putBack = 1;
+  }
+  if (foreground && restore.rawModeOn != 0) {
     tcsetattr(restore.rawFd, TCSADRAIN, &restore.savedMode);
     restore.rawModeOn = 0;
   }
 }
 
-// Going on: raw mode again where the program wants it, from the mode the terminal has now
-// (the user may have changed it meanwhile), and the console told to set up the rest.
+// Going on in the foreground: what the stop put back set up again before anything more
+// reaches the terminal, raw mode again where the program wants it, from the mode the terminal
+// has now (the user may have changed it meanwhile), and the console told to set up the rest.
+// In the background nothing is set up: the continue that brings the program to the
+// foreground does it.
 void ResumeTerminal() {
+  if (!InForeground(STDOUT_FILENO)) return;
+  if (restore.putBack != 0) {
+    WriteHandlerBytes(restore.continueBytes.load());
+    restore.putBack = 0;
+  }
   continued.store(1);
   if (restore.rawModeWanted == 0 || restore.rawModeOn != 0 || !InForeground(restore.rawFd)) {
     return;
@@ -134,12 +158,19 @@ void ResumeTerminal() {
 void StopBySignal(int signal);
 void ContinueBySignal(int signal);
 
+sigset_t JobSignalSet() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int signal : kJobSignals) sigaddset(&signals, signal);
+  return signals;
+}
+
 struct sigaction JobAction(int signal) {
   struct sigaction action {};
   action.sa_handler = signal == SIGCONT ? ContinueBySignal : StopBySignal;
-  sigemptyset(&action.sa_mask);
-  // A second stop waits until the first has been carried out.
-  for (const int stop : {SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&action.sa_mask, stop);
+  // A second stop waits until the first has been carried out, and the continue's handler
+  // until the stop's has set the terminal up again.
+  action.sa_mask = JobSignalSet();
   action.sa_flags = SA_RESTART;
   return action;
 }
@@ -174,14 +205,23 @@ void ContinueBySignal(int /*signal*/) {
   errno = savedErrno;
 }
 
-void SetJobHandlers(bool ours) {
-  if (!jobControl.active) return;
-  for (size_t i = 0; i < kJobSignals.size(); ++i) {
+enum class Handlers { kOurs, kDefault };
+
+// Changes who handles the job signals, with `change` (what the terminal gets at that point)
+// done first and no stop between the two: one that comes meanwhile is carried out after.
+void SetJobHandlers(Handlers handlers, const std::function<void()>& change) {
+  const sigset_t signals = JobSignalSet();
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &signals, &previous);
+  if (change) change();
+  restore.putBack = handlers == Handlers::kDefault ? 1 : 0;
+  for (size_t i = 0; jobControl.active && i < kJobSignals.size(); ++i) {
     if (!jobControl.caught[i]) continue;
     struct sigaction action = JobAction(kJobSignals[i]);
-    if (!ours) action.sa_handler = SIG_DFL;
+    if (handlers == Handlers::kDefault) action.sa_handler = SIG_DFL;
     sigaction(kJobSignals[i], &action, nullptr);
   }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 }  // namespace
@@ -200,24 +240,32 @@ TerminalSize ReadTerminalSize(int fd) {
   return {size.ws_col, size.ws_row};
 }
 
-void SetRestoreBytes(std::string_view bytes) {
-  // The handler interrupts this thread, never runs beside it: once the new bytes are in, no
-  // handler can still be reading the old ones.
-  delete restore.bytes.exchange(new RestoreBytes{.head = std::string(bytes)});
-}
+void SetRestoreBytes(std::string_view bytes) { Keep(restore.bytes, {.head = std::string(bytes)}); }
 
 void SetRestoreBytes(std::string_view head, std::string_view tail, int knownHeight) {
-  delete restore.bytes.exchange(new RestoreBytes{.head = std::string(head),
-                                                 .tail = std::string(tail),
-                                                 .withHeight = true,
-                                                 .knownHeight = knownHeight});
+  Keep(restore.bytes, {.head = std::string(head),
+                       .tail = std::string(tail),
+                       .withHeight = true,
+                       .knownHeight = knownHeight});
+}
+
+void SetContinueBytes(std::string_view bytes) {
+  Keep(restore.continueBytes, {.head = std::string(bytes)});
+}
+
+void SetContinueBytes(std::string_view head, std::string_view tail, int knownHeight) {
+  Keep(restore.continueBytes, {.head = std::string(head),
+                               .tail = std::string(tail),
+                               .withHeight = true,
+                               .heightOffset = -1,
+                               .knownHeight = knownHeight});
 }
 
 void SetAnswerTaker(void (*takeInAnswers)()) { answerTaker.store(takeInAnswers); }
 
 void RestoreTerminal() {
   TakeInAnswers();
-  WriteRestoreBytes();
+  WriteHandlerBytes(restore.bytes.load());
   LeaveRawMode();  // tcsetattr is async-signal-safe
 }
 
@@ -228,11 +276,13 @@ void CatchStopSignals() {
     jobControl.caught[i] = previous.sa_handler != SIG_IGN;
   }
   jobControl.active = true;
-  SetJobHandlers(true);
+  SetJobHandlers(Handlers::kOurs, {});
 }
 
-void LendStopSignals() { SetJobHandlers(false); }
-void TakeBackStopSignals() { SetJobHandlers(true); }
+void LendStopSignals(const std::function<void()>& handOver) {
+  SetJobHandlers(Handlers::kDefault, handOver);
+}
+void TakeBackStopSignals() { SetJobHandlers(Handlers::kOurs, {}); }
 
 bool TakeContinued() { return continued.exchange(0) != 0; }
 
@@ -258,7 +308,12 @@ void LeaveRawMode() {
   restore.rawModeOn = 0;
 }
 
-bool InForeground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+bool InForeground(int fd) {
+  // Job control reaches only the controlling terminal: on any other terminal, and without one
+  // at all, nothing stops the program for using it.
+  const pid_t group = tcgetpgrp(fd);
+  return group < 0 ? errno == ENOTTY : group == getpgrp();
+}
 
 void AwaitKey(int pauseMilliseconds, const std::function<void()>& afterSignal) {
   if (!EnterRawMode(STDIN_FILENO, RawMode::kForKey)) return;

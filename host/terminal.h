@@ -30,6 +30,13 @@ void SetRestoreBytes(std::string_view bytes);
 // `knownHeight` when the terminal does not tell it.
 void SetRestoreBytes(std::string_view head, std::string_view tail, int knownHeight);
 
+// Keeps the bytes that set the terminal up again when the program goes on in the foreground
+// after a stop put it back, sent before anything more reaches the terminal, so that the rest
+// of a write the stop cut short lands where the run had reached. With `head` and `tail`, the
+// bottom line of the text area (the height at that moment less one) goes between them.
+void SetContinueBytes(std::string_view bytes);
+void SetContinueBytes(std::string_view head, std::string_view tail, int knownHeight);
+
 // The routine that every put-back (RestoreTerminal, a stop) runs first, while the terminal is
 // still in the program's raw mode: the cursor query's, which takes in the answers the terminal
 // still owes, so that none of them is left for the shell. Async-signal-safe.
@@ -40,14 +47,17 @@ void SetAnswerTaker(void (*takeInAnswers)());
 void RestoreTerminal();
 
 // Job control while the program itself runs on a terminal. A stop signal (SIGTSTP, SIGTTIN,
-// SIGTTOU) puts the terminal back, its mode too, and then stops the program for real; when
-// it goes on (or any SIGCONT comes), raw mode is set again where it was on, and
-// TakeContinued tells the console to set up the rest again. A signal the caller ignored
-// stays ignored.
+// SIGTTOU) puts back what the program set up on the terminal, its mode too, and then stops
+// the program for real; when it goes on in the foreground (or any SIGCONT comes there), the
+// continue bytes and raw mode, where it was on, are set again, and TakeContinued tells the
+// console to set up the rest. In the background nothing is set up. A signal the caller
+// ignored stays ignored.
 void CatchStopSignals();
 // While a child owns the terminal the program stops and goes on with it and touches
-// nothing: the stop signals get their default handling until TakeBackStopSignals.
-void LendStopSignals();
+// nothing: `handOver` writes the bytes that hand the terminal over, and from then on the stop
+// signals get their default handling until TakeBackStopSignals. A stop that comes while the
+// terminal is handed over is carried out once it is.
+void LendStopSignals(const std::function<void()>& handOver);
 void TakeBackStopSignals();
 // Whether the program went on after a stop (or got a SIGCONT) since it last asked.
 bool TakeContinued();
@@ -62,7 +72,8 @@ bool EnterRawMode(int fd, RawMode mode);
 void LeaveRawMode();
 
 // Whether the program is in the terminal's foreground: in the background, changing the
-// terminal's mode or reading from it would stop the program.
+// terminal's mode or reading from it would stop the program. True for a terminal that is not
+// the program's controlling terminal (as after setsid), where no job control applies.
 bool InForeground(int fd);
 
 // Reads what the terminal on `fd` sends within `milliseconds`; 0 when nothing came in time.

@@ -10,13 +10,48 @@
 #include "host/terminal.h"
 
 namespace quelb {
+namespace {
+
+// A height no terminal has, formatted into the bytes a handler sends and cut out again there.
+constexpr int kStandInHeight = 99999;
+constexpr std::string_view kStandIn = "99999";
+
+// Whether the terminal's scroll region is the ECMA-48 one, which ESC [ r resets to the whole
+// screen, however large the screen is when the terminal reads it.
+bool ResetsWholeRegion(const TerminalSequences& terminal) {
+  std::string region;
+  AppendScrollRegion(region, terminal, 1, kStandInHeight);
+  return region == "\033[1;99999r";
+}
+
+// Hands `bytes`, formatted with the stand-in height, to `keep` split around it, so that the
+// handler puts the height of the moment in; whole, formatted by `height`, where the stand-in
+// cannot be told apart.
+template <typename Format>
+void KeepSized(Format format, int height, void (*keepWhole)(std::string_view),
+               void (*keepSplit)(std::string_view, std::string_view, int)) {
+  std::string bytes;
+  format(bytes, kStandInHeight);
+  const size_t at = bytes.find(kStandIn);
+  if (at == std::string::npos || bytes.rfind(kStandIn) != at) {
+    bytes.clear();
+    format(bytes, height);
+    keepWhole(bytes);
+    return;
+  }
+  keepSplit(std::string_view(bytes).substr(0, at),
+            std::string_view(bytes).substr(at + kStandIn.size()), height);
+}
+
+}  // namespace
 
 TerminalDisplay::TerminalDisplay(Writer& writer, DrawnTerminal terminal, Colours colours)
     : writer_(writer),
       terminal_(std::move(terminal.terminal)),
       geometry_(terminal.geometry),
       measure_(terminal.measure),
-      colours_(colours) {}
+      colours_(colours),
+      resetsWholeRegion_(ResetsWholeRegion(terminal_)) {}
 
 void TerminalDisplay::Start() {
   started_ = true;
@@ -170,26 +205,48 @@ void TerminalDisplay::SetRegion() {
 }
 
 void TerminalDisplay::AppendRestore(std::string& out, int height) const {
-  if (regionSet_) AppendRegion(out, height);
+  if (regionSet_ && resetsWholeRegion_) {
+    // Named by no height, the reset covers the screen even when the window grows while the
+    // bytes are still on their way.
+    out += terminal_.saveCursor;
+    out += "\033[r";
+    out += terminal_.restoreCursor;
+  } else if (regionSet_) {
+    AppendRegion(out, height);
+  }
   out += terminal_.showCursor;
   out += terminal_.plain;
+}
+
+void TerminalDisplay::AppendContinue(std::string& out, int bottom) const {
+  // The restore bytes saved the cursor and the attributes where the stop found them: the
+  // rest of a cut write goes on from there.
+  if (regionSet_) {
+    out += terminal_.restoreCursor;
+    AppendRegion(out, bottom);
+  }
+  out += terminal_.hideCursor;
 }
 
 void TerminalDisplay::KeepRestoreBytes() {
   // A signal handler cannot format with terminfo: the bytes are formatted once with a
   // stand-in height and split around it, and the handler puts the height of the moment in.
-  constexpr std::string_view kStandIn = "99999";
-  std::string bytes;
-  AppendRestore(bytes, 99999);
-  const size_t at = bytes.find(kStandIn);
-  if (!regionSet_ || at == std::string::npos || bytes.rfind(kStandIn) != at) {
-    bytes.clear();
+  const auto restoreBytes = [this](std::string& out, int height) { AppendRestore(out, height); };
+  const auto continueBytes = [this](std::string& out, int bottom) { AppendContinue(out, bottom); };
+  if (regionSet_ && !resetsWholeRegion_) {
+    KeepSized(restoreBytes, geometry_.height, SetRestoreBytes, SetRestoreBytes);
+  } else {
+    std::string bytes;
     AppendRestore(bytes, geometry_.height);
     SetRestoreBytes(bytes);
-    return;
   }
-  SetRestoreBytes(std::string_view(bytes).substr(0, at),
-                  std::string_view(bytes).substr(at + kStandIn.size()), geometry_.height);
+  if (regionSet_) {
+    KeepSized(continueBytes, geometry_.height, SetContinueBytes, SetContinueBytes);
+  } else {
+    std::string bytes;
+    AppendContinue(bytes, LastTextLine(geometry_));
+    SetContinueBytes(bytes);
+  }
 }
 
 Geometry TerminalDisplay::Remeasure() {
@@ -205,14 +262,15 @@ Geometry TerminalDisplay::Remeasure() {
 }
 
 void TerminalDisplay::Lend(Position position) {
-  // From here on a stop is the child's or, at the end, nothing the program must undo.
-  LendStopSignals();
+  // Once the terminal is handed over, a stop is the child's or, at the end, nothing the
+  // program must undo.
   // The picture of the screen stays as it is (the cursor was last placed on it), but the
   // region reset covers the screen as it is now.
   const int height = measure_ != nullptr ? measure_(terminal_).height : geometry_.height;
   MoveCursor(position);
   AppendRestore(out_, height);
   Forget(std::nullopt);
+  LendStopSignals([this] { Flush(); });
 }
 
 void TerminalDisplay::TakeBack() {

@@ -60,7 +60,11 @@ class TerminalDisplay final : public Display {
   void SetRegion();
   // The bytes that put the terminal back, their region reset over `height` lines.
   void AppendRestore(std::string& out, int height) const;
-  // Hands the restore bytes to the signal handlers, sized at the moment they are sent.
+  // What a stop's handler sends when the program goes on: the cursor and attributes as the
+  // stop found them, the region over lines 1 to `bottom`, the hidden cursor.
+  void AppendContinue(std::string& out, int bottom) const;
+  // Hands the restore and continue bytes to the signal handlers, sized at the moment they
+  // are sent.
   void KeepRestoreBytes();
 
   Writer& writer_;
@@ -68,6 +72,7 @@ class TerminalDisplay final : public Display {
   Geometry geometry_;
   Geometry (*measure_)(const TerminalSequences& terminal);
   Colours colours_;
+  bool resetsWholeRegion_;
   bool started_ = false;
   bool regionSet_ = false;
   TerminalCursor cursor_;

@@ -114,7 +114,7 @@ TEST(TerminalDisplay, LendingShowsTheCursorAtThePrintPositionAndForgets) {
   console.PrintText("ab");
   writer.Take();
   console.Lend();
-  EXPECT_EQ(writer.Take(), "\0337\033[1;5r\0338\033[?25h\033[m");
+  EXPECT_EQ(writer.Take(), "\0337\033[r\0338\033[?25h\033[m");
   console.PrintText("c");
   EXPECT_EQ(writer.Take(), "\033[1;3H\033[m\033[40m\033[37mc")
       << "after a release, nothing the terminal was told is taken for granted";

@@ -215,7 +215,7 @@ TEST(LaunchOnTerminal, TheCursorIsShownWhileTheChildRuns) {
   const size_t child = result.bytes.find("ready> ");
   const std::string before = result.bytes.substr(0, child);
   EXPECT_GT(before.rfind("\033[?25h"), before.rfind("\033[?25l"));
-  EXPECT_NE(before.rfind("\033[1;25r"), std::string::npos);
+  EXPECT_NE(before.rfind("\0337\033[r\0338"), std::string::npos);
 }
 
 TEST(LaunchOnTerminal, AShellThatCannotStartIsReportedOnTheDisplayTakenBack) {

@@ -144,17 +144,114 @@ TEST(JobControl, AStopAtTheKeyPromptPutsTheTerminalBackAndTheContinueSetsItUpAga
 
   // Stopped: the scroll region off and the cursor shown after everything drawn before.
   const std::string untilStop = result.bytes.substr(0, result.bytes.find("stopped-"));
-  EXPECT_TRUE(untilStop.ends_with("\0337\033[1;25r\0338\033[?12l\033[?25h\033(B\033[m"))
-      << untilStop;
-  // Continued: the region over the new screen's text area, the hidden cursor and the colour.
+  EXPECT_TRUE(untilStop.ends_with("\0337\033[r\0338\033[?12l\033[?25h\033(B\033[m")) << untilStop;
+  // Continued: at once the cursor where the stop found it, the region over the new screen's
+  // text area and the hidden cursor; then the console's colour.
   const std::string continued = Between(result.bytes, "stopped-", "ended-");
-  EXPECT_NE(continued.find("\0337\033[1;39r\0338\033[?25l\033(B\033[m\033[40m\033[32m"),
-            std::string::npos)
-      << continued;
+  const std::string setUp = "\0337\033[1;39r\0338\033[?25l";
+  EXPECT_NE(continued.find("\0338" + setUp), std::string::npos) << continued;
+  EXPECT_NE(continued.find(setUp + "\033(B\033[m\033[40m\033[32m"), std::string::npos) << continued;
   EXPECT_TRUE(result.echoOn);
   EXPECT_TRUE(result.canonicalOn);
   EXPECT_TRUE(result.cursorVisible);
   EXPECT_EQ(result.scrollBottom, 0);
+}
+
+// The program as a job of a job-control shell, stopped by the preloaded library at the write
+// `stopAt` (tests/stop_at_write.c) and brought back with fg; the shell says when the program
+// stopped and how it ended. The library stands alone in LD_PRELOAD: the real clock, and
+// schedules that give the same run on every day.
+TerminalResult RunStoppedAtWrite(const std::string& stopAt, const std::string& tail) {
+  TerminalRun run;
+  run.binary = "/bin/sh";
+  run.args = {"-c", "set -m; QUELB_TEST_STOP_AT_WRITE=" + stopAt + " LD_PRELOAD='" +
+                        QUELB_STOP_AT_WRITE_LIBRARY + "' '" + QUELB_BINARY + "' " + tail +
+                        "; echo stopped-$?; fg >/dev/null; echo ended-$?"};
+  run.date = "";
+  run.timeoutMs = 6000;
+  return RunOnTerminal(run);
+}
+
+TEST(JobControl, AStopDuringAWriteLetsTheRestGoOnWhereTheRunHadReached) {
+  // A refusal: the notice on lines 6 to 20, its first line in red. The shell writes its line
+  // where the stop left the cursor; the rest of the cut piece writes over it.
+  struct Case {
+    const char* name;
+    const char* stopAt;
+  };
+  const Case cases[] = {
+      {"in the middle of a notice line", "14/2"},
+      {"in the middle of a coloured line", "13/2"},
+      {"just before a notice line", "14"},
+  };
+  for (const Case& c : cases) {
+    const auto result = RunStoppedAtWrite(c.stopAt, "NNNNNNN echo x");
+    ASSERT_FALSE(result.timedOut) << c.name;
+    EXPECT_NE(result.bytes.find("stopped-148"), std::string::npos) << c.name;
+    for (size_t i = 0; i < e2e::kNotice.size(); ++i) {
+      EXPECT_EQ(result.Line(6 + static_cast<int>(i)), e2e::kNotice[i]) << c.name << "\n"
+                                                                       << result.Text();
+    }
+    EXPECT_EQ(result.Line(21), "ended-0") << c.name;
+    EXPECT_EQ(e2e::PcColour(result.At(6, 60)), 4) << c.name << ": the rest in the line's colour";
+    // Going on: the cursor and attributes where the stop found them, the region and the
+    // hidden cursor, before any more of the piece.
+    const std::string continued = Between(result.bytes, "stopped-", "ended-");
+    EXPECT_NE(continued.find("\r\n\0338\0337\033[1;24r\0338\033[?25l"), std::string::npos)
+        << c.name << ": " << continued;
+    EXPECT_TRUE(result.cursorVisible) << c.name;
+    EXPECT_EQ(result.scrollBottom, 0) << c.name;
+  }
+}
+
+TEST(JobControl, AStopAsTheTerminalIsHandedOverComesOnceItIsHandedOver) {
+  struct Case {
+    const char* name;
+    const char* stopAt;  // the write that hands the terminal over
+    const char* tail;
+  };
+  const Case cases[] = {
+      {"to the command", "9", "YYYYYYY echo child"},
+      {"at the end of the run", "28", "NNNNNNN echo x"},
+  };
+  for (const Case& c : cases) {
+    const auto result = RunStoppedAtWrite(c.stopAt, c.tail);
+    ASSERT_FALSE(result.timedOut) << c.name;
+    const std::string untilStop = result.bytes.substr(0, result.bytes.find("stopped-148"));
+    EXPECT_TRUE(untilStop.ends_with("\0337\033[r\0338\033[?12l\033[?25h\033(B\033[m"))
+        << c.name << ": stopped with the terminal handed over: " << untilStop;
+    EXPECT_NE(result.Text().find("ended-0"), std::string::npos) << c.name << "\n" << result.Text();
+    EXPECT_TRUE(result.cursorVisible) << c.name;
+    EXPECT_EQ(result.scrollBottom, 0) << c.name;
+  }
+}
+
+TEST(JobControl, InTheBackgroundAtTheKeyPromptNothingIsSetUp) {
+  // Stopped at the key prompt and sent on in the background with bg, the program stops again
+  // when it reads the key typed meanwhile, and takes it once fg brings it back.
+  TerminalRun run;
+  run.binary = "/bin/sh";
+  run.args = {"-c", std::string("set -m; '") + QUELB_ERROR_PATH_BINARY +
+                        "' 5; echo stopped-$?; bg >/dev/null; echo in-back''ground; sleep 0.6; "
+                        "echo before-fg; fg >/dev/null; echo ended-$?"};
+  run.timeoutMs = 6000;
+  run.actions = {
+      {.waitFor = "Hit any key", .delayMs = 300, .signal = SIGTSTP, .toForeground = true},
+      {.waitFor = "in-background", .delayMs = 200, .keys = "k"}};
+  run.afterRun = ShellLines();
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut) << result.Text();
+  EXPECT_EQ(result.actionsDone, 2);
+  const std::string background = Between(result.bytes, "stopped-", "before-fg");
+  EXPECT_EQ(background.find("\033[?25l"), std::string::npos)
+      << "the cursor stays shown for the shell: " << background;
+  EXPECT_EQ(background.find("r\0338"), std::string::npos)
+      << "no scroll region is set for the shell: " << background;
+  const std::string foreground = Between(result.bytes, "before-fg", "ended-");
+  EXPECT_NE(foreground.find("\033[?25l"), std::string::npos)
+      << "set up again once in the foreground: " << foreground;
+  EXPECT_NE(result.bytes.find("ended-5"), std::string::npos) << result.Text();
+  ExpectLeftAsFound(result, 25, "bg at the key prompt");
 }
 
 TEST(JobControl, AStopThatIsNotCarriedOutLeavesThePromptWorking) {
@@ -172,7 +269,7 @@ TEST(JobControl, AStopThatIsNotCarriedOutLeavesThePromptWorking) {
     EXPECT_EQ(result.exitCode, 5) << signal;
     EXPECT_EQ(result.Line(6), "Hit any key to return to system") << signal;
     const std::string afterPrompt = Between(result.bytes, "return to system", "\033[7;1H");
-    EXPECT_NE(afterPrompt.find("\033[?25h\033(B\033[m\0337\033[1;24r\0338\033[?25l"),
+    EXPECT_NE(afterPrompt.find("\033[?25h\033(B\033[m\0338\0337\033[1;24r\0338\033[?25l"),
               std::string::npos)
         << signal << ": put back, then set up again: " << afterPrompt;
     EXPECT_TRUE(result.echoOn) << signal;
@@ -256,6 +353,22 @@ TEST(KeyPrompt, OneKeyIsReadAndEveryByteAfterItStaysForTheShell) {
     EXPECT_TRUE(result.cursorVisible) << c.name;
   }
   e2e::RemoveDirectory(dir);
+}
+
+TEST(KeyPrompt, WithoutAControllingTerminalTheKeyIsAskedFor) {
+  // setsid -w runs the program in a session of its own: fd 0 and fd 1 are still the terminal,
+  // but no job control applies.
+  TerminalRun run;
+  run.binary = "/usr/bin/setsid";
+  run.args = {"-w", QUELB_ERROR_PATH_BINARY, "5"};
+  run.timeoutMs = 4000;
+  run.actions = {{.waitFor = "Hit any key", .delayMs = 300, .keys = "k"}};
+  run.afterRun = ShellLines();
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_EQ(result.actionsDone, 1) << "no key prompt";
+  ExpectLeftAsFound(result, 25, "no controlling terminal");
 }
 
 TEST(NonBlockingInput, TheKeyPromptStillWaitsForItsKey) {
