@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/writer.h"
 #include "tests/recording_writer.h"
 
 namespace quelb {
@@ -181,7 +182,9 @@ TEST(PreviewSchedule, AFailedWriteIsReportedAndEndsWithStatusOne) {
   for (const int error : {ENOSPC, EBADF, EPIPE}) {
     const Preview preview = PreviewOf("--next MON x", kMonday, "\n", error);
     EXPECT_EQ(preview.status, 1);
-    EXPECT_EQ(preview.errors, "quelb: write error: " + std::string(std::strerror(error)) + "\n");
+    // The write error is told as for --help, with the system's line end.
+    EXPECT_EQ(preview.errors, "quelb: write error: " + std::string(std::strerror(error)) +
+                                  std::string(TextLineEnd()));
   }
 }
 
