@@ -208,7 +208,10 @@ std::string NumberText(double value) {
   // `size` is never negative, so adding a half rounds it to the nearest millionth.
   const auto scaled =
       static_cast<long long>(size * kMillionths + 0.5);  // NOLINT(bugprone-incorrect-roundings)
-  std::string text = (value < 0 && scaled != 0 ? "-" : "") + std::to_string(scaled / kMillionths);
+  // The sign is put in front as a character: g++ 12 at -O3 takes a literal put in front of a
+  // string for an overlapping copy (-Wrestrict, a false alarm).
+  std::string text = std::to_string(scaled / kMillionths);
+  if (value < 0 && scaled != 0) text.insert(text.begin(), '-');
   const long long fraction = scaled % kMillionths;
   if (fraction == 0) return text;
   std::string digits = std::to_string(kMillionths + fraction).substr(1);
