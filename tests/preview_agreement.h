@@ -134,15 +134,17 @@ inline std::string RandomDate(std::mt19937& random, int firstYear) {
                  std::uniform_int_distribution<int>(1, DaysInMonth(year, month))(random));
 }
 
-inline Case RandomCase(std::mt19937& random, int firstYear) {
+inline Case RandomCase(std::mt19937& random, int firstYear, int largestCount) {
   static const char* const kSeparators[] = {" ", " ", " ", "  ", "\t", " \t", ""};
   Case c;
   c.tail = (Chance(random, 10) ? "  " : "") + RandomSchedule(random) + Pick(random, kSeparators) +
            RandomCommand(random);
-  // Small counts keep the span of dates short: a monthly schedule's dates lie a month apart.
+  // Small counts keep the span of dates short: a monthly schedule's dates lie a month apart,
+  // so it lists half as many.
   const bool monthly = c.tail.find_first_not_of(' ') != std::string::npos &&
                        c.tail[c.tail.find_first_not_of(' ')] == '=';
-  c.count = std::uniform_int_distribution<int>(1, monthly ? 2 : 4)(random);
+  c.count = std::uniform_int_distribution<int>(
+      1, monthly ? (largestCount + 1) / 2 : largestCount)(random);
   c.start = RandomDate(random, firstYear);
   return c;
 }
@@ -230,11 +232,13 @@ inline void ExpectAgreement(const Programs& programs, const Case& c) {
   ExpectRunsExactlyOn(programs, c, c.start, last, listed);
 }
 
-// `count` random cases from `seed`, each checked through `programs`.
-inline void CheckRandomCases(const Programs& programs, unsigned seed, int count, int firstYear) {
+// `count` random cases from `seed`, their start dates from `firstYear` on and their counts up to
+// `largestCount`, each checked through `programs`.
+inline void CheckRandomCases(const Programs& programs, unsigned seed, int count, int firstYear,
+                             int largestCount) {
   std::mt19937 random(seed);
   for (int i = 0; i < count; ++i) {
-    const Case c = RandomCase(random, firstYear);
+    const Case c = RandomCase(random, firstYear, largestCount);
     SCOPED_TRACE("case " + std::to_string(i) + " of seed " + std::to_string(seed) +
                  ": --next=" + std::to_string(c.count) + " '" + c.tail + "' from " + c.start);
     ExpectAgreement(programs, c);

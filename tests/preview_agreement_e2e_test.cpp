@@ -50,7 +50,7 @@ class PreviewAgreement : public testing::TestWithParam<unsigned> {};
 
 TEST_P(PreviewAgreement, ListedDatesRunAndTheDatesBetweenRefuse) {
   const LinuxPrograms linux;
-  agreement::CheckRandomCases(linux.Programs(), 20270215 + GetParam(), 30, 1);
+  agreement::CheckRandomCases(linux.Programs(), 20270215 + GetParam(), 30, 1, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shard, PreviewAgreement, testing::Range(0U, 10U));
