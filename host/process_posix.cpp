@@ -14,10 +14,29 @@ namespace {
 
 constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// Puts the terminal back, then ends the program by the same signal, whose handling the
-// handler's flags have already reset.
+// The signals held while an ending's handler puts the terminal back: the other endings, and
+// the stops, whose continue would set the terminal up again.
+sigset_t HeldWhileEnding() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal : kEndingSignals) sigaddset(&held, signal);
+  for (const int stop : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT}) sigaddset(&held, stop);
+  return held;
+}
+
+// Puts the terminal back, then ends the program by the same signal. Every ending signal is
+// held meanwhile, so that a flood of them cannot end the program before the terminal is back;
+// the signal's default handling then ends it.
 void EndBySignal(int signal) {
   RestoreTerminal();
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(signal, &standard, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(signal);
 }
 
@@ -30,8 +49,7 @@ void CatchEndingSignals() {
     if (previous.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_handler = EndBySignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    action.sa_mask = HeldWhileEnding();
     sigaction(signal, &action, nullptr);
   }
 }

@@ -288,6 +288,35 @@ TEST(Signals, ASignalAtTheKeyPromptLeavesTheTerminalRestored) {
   }
 }
 
+TEST(Signals, AFloodOfEndingSignalsAtTheKeyPromptStillLeavesTheTerminalRestored) {
+  // Hundreds sent back to back: the copies that come while the first one's handler puts the
+  // terminal back wait, and the program ends by the first.
+  struct Case {
+    const char* name;
+    std::vector<int> signals;  // sent in turn
+  };
+  const Case cases[] = {
+      {"one signal", {SIGTERM}},
+      {"two signals in turn", {SIGINT, SIGTERM}},
+  };
+  for (const Case& c : cases) {
+    TerminalRun run;
+    run.binary = QUELB_ERROR_PATH_BINARY;
+    run.args = {"5"};
+    run.timeoutMs = 5000;
+    run.actions = {{.waitFor = "Hit any key", .delayMs = 300, .signal = c.signals[0]}};
+    for (int i = 1; i < 500; ++i)
+      run.actions.push_back({.signal = c.signals[i % c.signals.size()]});
+    const auto result = RunOnTerminal(run);
+    ASSERT_FALSE(result.timedOut) << c.name;
+    EXPECT_EQ(result.termSignal, c.signals[0]) << c.name;
+    EXPECT_TRUE(result.echoOn) << c.name;
+    EXPECT_TRUE(result.canonicalOn) << c.name;
+    EXPECT_TRUE(result.cursorVisible) << c.name;
+    EXPECT_EQ(result.scrollBottom, 0) << c.name;
+  }
+}
+
 TEST(OddTerminals, EveryRunEndsCleanly) {
   struct Case {
     const char* name;
