@@ -1,19 +1,19 @@
-// The launch of an event day's command on Linux, through a shell that leaves a mark: it runs,
-// and a failing stream ends the run before anything is launched.
+// The launch of an event day's command on Linux, through a shell that leaves a mark.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <string>
 
 #include "app/dispatch.h"
-#include "host/process.h"
 #include "tests/fail_on_run_time_error.h"
 #include "tests/recording_writer.h"
 
 namespace quelb {
+
+void NameAnInterpreterThatCannotStart() { setenv("SHELL", "/nonexistent/shell", 1); }
+
 namespace {
 
 // An interpreter that leaves a mark when it is started.
@@ -48,22 +48,6 @@ TEST_F(MarkingShell, AnEventDayRunsTheCommand) {
   DispatchVerdict(console, {.kind = VerdictKind::kRunEvent, .eventCommand = "x"});
   EXPECT_EQ(writer.Take(), "EXECUTING EVENT x\r\n");
   EXPECT_TRUE(Started());
-}
-
-TEST_F(MarkingShell, AStreamThatFailsWithAnInputOutputErrorEndsTheRunBeforeTheLaunch) {
-  ASSERT_EQ(setenv("SHELL", shell_.c_str(), 1), 0);
-  for (const VerdictKind kind : {VerdictKind::kRunEvent, VerdictKind::kRunMonthlyEvent}) {
-    EXPECT_EXIT(
-        {
-          RecordingWriter writer;
-          writer.failWith = EIO;
-          Console console({.writer = &writer, .raise = RunTimeError});
-          DispatchVerdict(console, {.kind = kind, .eventCommand = "x"});
-          std::exit(0);
-        },
-        testing::ExitedWithCode(57), "");
-    EXPECT_FALSE(Started()) << "nothing may be launched after the stream failed";
-  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +13,11 @@
 #include "tests/recording_writer.h"
 
 namespace quelb {
+
+// Names an interpreter that cannot be started where the system looks for it (SHELL, COMSPEC):
+// dispatch_posix_test.cpp and dispatch_win32_test.cpp.
+void NameAnInterpreterThatCannotStart();
+
 namespace {
 
 TEST(DispatchVerdict, TheWordsOfEachRefusal) {
@@ -54,6 +60,22 @@ TEST(DispatchVerdict, AnUnreadableMonthDayIsATypeMismatch) {
         std::exit(0);
       },
       testing::ExitedWithCode(13), "");
+}
+
+TEST(DispatchVerdict, AStreamThatFailsWithAnInputOutputErrorEndsTheRunBeforeTheLaunch) {
+  // A launch first would end the run with error 5, since the interpreter cannot start.
+  for (const VerdictKind kind : {VerdictKind::kRunEvent, VerdictKind::kRunMonthlyEvent}) {
+    EXPECT_EXIT(
+        {
+          NameAnInterpreterThatCannotStart();
+          RecordingWriter writer;
+          writer.failWith = EIO;
+          Console console({.writer = &writer, .raise = RunTimeError});
+          DispatchVerdict(console, {.kind = kind, .eventCommand = "x"});
+          std::exit(0);
+        },
+        testing::ExitedWithCode(57), "");
+  }
 }
 
 }  // namespace

@@ -1,17 +1,17 @@
-// The launch of an event day's command on Windows: through cmd.exe when there is no COMSPEC,
-// and a failing stream ends the run before anything is launched.
+// The launch of an event day's command on Windows: through cmd.exe when there is no COMSPEC.
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cerrno>
-#include <cstdlib>
-
 #include "app/dispatch.h"
-#include "host/process.h"
 #include "tests/fail_on_run_time_error.h"
 #include "tests/recording_writer.h"
 
 namespace quelb {
+
+void NameAnInterpreterThatCannotStart() {
+  SetEnvironmentVariableW(L"COMSPEC", L"C:\\no\\such\\interpreter.exe");
+}
+
 namespace {
 
 TEST(DispatchVerdict, AnEventDayRunsTheCommandThroughCmd) {
@@ -22,23 +22,6 @@ TEST(DispatchVerdict, AnEventDayRunsTheCommandThroughCmd) {
   EXPECT_EQ(DispatchVerdict(console, {.kind = VerdictKind::kRunEvent, .eventCommand = "exit 3"}),
             3);
   EXPECT_EQ(writer.Take(), "EXECUTING EVENT exit 3\r\n");
-}
-
-TEST(DispatchVerdict, AStreamThatFailsWithAnInputOutputErrorEndsTheRunBeforeTheLaunch) {
-  // An interpreter that cannot start would end the run with error 5 instead.
-  ASSERT_TRUE(SetEnvironmentVariableW(L"COMSPEC", L"C:\\no\\such\\interpreter.exe"));
-  for (const VerdictKind kind : {VerdictKind::kRunEvent, VerdictKind::kRunMonthlyEvent}) {
-    EXPECT_EXIT(
-        {
-          RecordingWriter writer;
-          writer.failWith = EIO;
-          Console console({.writer = &writer, .raise = RunTimeError});
-          DispatchVerdict(console, {.kind = kind, .eventCommand = "x"});
-          std::exit(0);
-        },
-        testing::ExitedWithCode(57), "");
-  }
-  SetEnvironmentVariableW(L"COMSPEC", nullptr);
 }
 
 }  // namespace
