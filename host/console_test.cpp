@@ -143,24 +143,30 @@ TEST(StreamConsole, AReportEndsTheStreamsLine) {
   EXPECT_EQ(writer.Take(), std::string(75, 'y')) << "the column is 1 after a report";
 }
 
-TEST(StreamConsole, OnlyAnInputOutputErrorEndsTheRun) {
+TEST(StreamConsole, OnlyAnInputOutputErrorOfRedirectedOutputEndsTheRun) {
   struct Case {
+    Route route;
     int error;
     int status;
   };
-  const Case cases[] = {{EIO, kDeviceIoError}, {ENOSPC, 0}, {EPIPE, 0}, {EBADF, 0}};
+  // A terminal written like a stream (TERM=dumb) that fails is not noticed, as a drawn one.
+  const Case cases[] = {{Route::kStream, EIO, kDeviceIoError},
+                        {Route::kStream, ENOSPC, 0},
+                        {Route::kStream, EPIPE, 0},
+                        {Route::kStream, EBADF, 0},
+                        {Route::kPlainTerminal, EIO, 0}};
   for (const Case& c : cases) {
     EXPECT_EXIT(
         {
           RecordingWriter writer;
           writer.failWith = c.error;
-          Console console({.writer = &writer, .route = Route::kStream, .raise = RunTimeError});
+          Console console({.writer = &writer, .route = c.route, .raise = RunTimeError});
           console.PrintLine("a");
           console.PrintLine("b");
           std::exit(0);
         },
         testing::ExitedWithCode(c.status), "")
-        << "errno " << c.error;
+        << "errno " << c.error << " on route " << static_cast<int>(c.route);
   }
 }
 

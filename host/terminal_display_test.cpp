@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <memory>
 #include <string>
@@ -56,6 +57,45 @@ TEST(TerminalDisplay, AttributesAreSentOnlyWhenTheyChange) {
   console.SetForeground(18);
   console.PrintText("d");
   EXPECT_EQ(writer.Take(), "\033[5md") << "the same colour blinking";
+}
+
+TEST(TerminalDisplay, BlinkIsSwitchedOffByAReset) {
+  // A terminal without blink shows blinking colours underlined, which needs the reset as well.
+  TerminalSequences withoutBlink = StandardSequences();
+  withoutBlink.blink.clear();
+  const struct {
+    const char* name;
+    TerminalSequences terminal;
+    std::string blinking;
+  } cases[] = {{"blink", StandardSequences(), "\033[5m"},
+               {"underline instead", withoutBlink, withoutBlink.underline}};
+  for (const auto& c : cases) {
+    RecordingWriter writer;
+    Console console(DrawnTarget(writer, {80, 5}, Colours::kSent, c.terminal));
+    console.ClearScreen();
+    console.SetForeground(18);
+    console.PrintText("a");
+    writer.Take();
+    console.SetForeground(2);
+    console.PrintText("b");
+    EXPECT_EQ(writer.Take(), "\033[m\033[40m\033[32mb") << c.name;
+    console.SetForeground(18);
+    console.PrintText("c");
+    EXPECT_EQ(writer.Take(), c.blinking + "c") << c.name;
+  }
+}
+
+TEST(TerminalDisplay, AnInputOutputErrorOfTheTerminalIsNotNoticed) {
+  // A terminal that has gone: the run goes on, no run-time error, as with any other failure.
+  RecordingWriter writer;
+  writer.failWith = EIO;
+  Console console(DrawnTarget(writer));
+  console.Start();
+  console.ClearScreen();
+  console.PrintLine("a");
+  console.WriteReport("\r\nreport\r\n");
+  console.Lend();
+  EXPECT_EQ(writer.writes.size(), 5U);
 }
 
 TEST(TerminalDisplay, NoColourSendsNoAttributeAtAll) {
