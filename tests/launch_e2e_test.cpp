@@ -237,7 +237,7 @@ TEST(LaunchOnTerminal, AShellThatCannotStartIsReportedOnTheDisplayTakenBack) {
   const size_t report = result.bytes.find("Illegal function call");
   ASSERT_NE(report, std::string::npos);
   const std::string before = result.bytes.substr(0, report);
-  const size_t lent = before.rfind("\033[1;8r");
+  const size_t lent = before.rfind("\0337\033[r\0338");
   ASSERT_NE(lent, std::string::npos) << "the display was lent for the start";
   EXPECT_GT(before.rfind("\033[1;7r"), lent) << "the text area set again";
   EXPECT_GT(before.rfind("\033[?25l"), before.rfind("\033[?25h")) << "the cursor hidden again";
