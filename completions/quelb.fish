@@ -1,13 +1,27 @@
 # fish completion for quelb: the first word is the schedule, and the words after it are a
 # command and its arguments, completed as that command's own.
 
-function __quelb_completing_schedule
+# How many words stand before the command: the schedule, and --next or --next=N before it.
+function __quelb_words_before_command
+    set -l tokens (commandline -opc)
+    if set -q tokens[2]; and string match -qr -- '^--next(=.*)?$' $tokens[2]
+        echo 2
+    else
+        echo 1
+    end
+end
+
+function __quelb_completing_option
     test (count (commandline -opc)) -eq 1
+end
+
+function __quelb_completing_schedule
+    test (count (commandline -opc)) -eq (__quelb_words_before_command)
 end
 
 function __quelb_completing_command
     set -l tokens (commandline -opc)
-    test (count $tokens) -ge 2
+    test (count $tokens) -gt (__quelb_words_before_command)
     and not contains -- $tokens[2] --help --version
 end
 
@@ -25,11 +39,14 @@ end
 # so the command's words are handed over as they stand.
 function __quelb_complete_command
     set -l tokens (commandline -opc)
-    __fish_complete_subcommand --commandline $tokens[3..-1] (commandline -ct)
+    set -l first (math (__quelb_words_before_command) + 2)
+    __fish_complete_subcommand --commandline $tokens[$first..-1] (commandline -ct)
 end
 
 complete -c quelb -f
 complete -c quelb -n __quelb_completing_schedule -a '(__quelb_schedules)'
-complete -c quelb -n __quelb_completing_schedule -l help -d 'Print a short usage text'
-complete -c quelb -n __quelb_completing_schedule -l version -d 'Print the version'
+complete -c quelb -n __quelb_completing_option -l help -d 'Print a short usage text'
+complete -c quelb -n __quelb_completing_option -l version -d 'Print the version'
+complete -c quelb -n __quelb_completing_option -l next \
+    -d 'Print the next dates the schedule runs on (--next=N for N of them)'
 complete -c quelb -n __quelb_completing_command -a '(__quelb_complete_command)'

@@ -46,7 +46,13 @@ cases=(
   'quelb |exactly '"$schedules"
   'quelb |offers MON=Monday SUN=Sunday 1=Sunday 2=Monday 7=Saturday'
   'quelb fr|exactly FRI'
-  'quelb -|exactly --help --version'
+  'quelb -|exactly --help --version --next'
+  'quelb --next |exactly '"$schedules"
+  'quelb --next fr|exactly FRI'
+  'quelb --next=3 |exactly '"$schedules"
+  'quelb --next MON ech|offers echo'
+  'quelb --next=3 =15 ech|offers echo'
+  'quelb --next=3 MON ls --al|offers --all'
   'quelb MON ech|offers echo'
   'quelb =15 ech|offers echo'
   'quelb =15 ls --al|offers --all'
@@ -178,6 +184,8 @@ typed_cases=(
   'quelb MON whoam|quelb MON whoami '
   'quelb =15 whoam|quelb =15 whoami '
   'quelb --he|quelb --help '
+  'quelb --nex|quelb --next '
+  'quelb --next=3 fr|quelb --next=3 FRI '
 )
 
 # Each shell started interactively, its completion found as an installed one's, with a key,

@@ -38,6 +38,7 @@ class Preview : public testing::Test {
   std::string dir_;
 };
 
+// README and the manual page show the output of the YES BACKUP and =31 cases.
 TEST_F(Preview, TheReadingAndTheDatesAsPlainLines) {
   struct Case {
     std::vector<std::string> args;
