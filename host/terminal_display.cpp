@@ -24,23 +24,24 @@ bool ResetsWholeRegion(const TerminalSequences& terminal) {
   return region == "\033[1;99999r";
 }
 
-// Hands `bytes`, formatted with the stand-in height, to `keep` split around it, so that the
-// handler puts the height of the moment in; whole, formatted by `height`, where the stand-in
-// cannot be told apart.
+// A signal handler cannot format with terminfo: the bytes are formatted once with the
+// stand-in and split around it for `keepSplit`, so that the handler puts the number of the
+// moment in (from the height it reads, or `knownHeight`). Bytes that name no number, or in
+// which the stand-in cannot be told apart, go to `keepWhole`, formatted with `fallback`.
 template <typename Format>
-void KeepSized(Format format, int height, void (*keepWhole)(std::string_view),
+void KeepSized(Format format, int fallback, int knownHeight, void (*keepWhole)(std::string_view),
                void (*keepSplit)(std::string_view, std::string_view, int)) {
   std::string bytes;
   format(bytes, kStandInHeight);
   const size_t at = bytes.find(kStandIn);
   if (at == std::string::npos || bytes.rfind(kStandIn) != at) {
     bytes.clear();
-    format(bytes, height);
+    format(bytes, fallback);
     keepWhole(bytes);
     return;
   }
   keepSplit(std::string_view(bytes).substr(0, at),
-            std::string_view(bytes).substr(at + kStandIn.size()), height);
+            std::string_view(bytes).substr(at + kStandIn.size()), knownHeight);
 }
 
 }  // namespace
@@ -229,24 +230,11 @@ void TerminalDisplay::AppendContinue(std::string& out, int bottom) const {
 }
 
 void TerminalDisplay::KeepRestoreBytes() {
-  // A signal handler cannot format with terminfo: the bytes are formatted once with a
-  // stand-in height and split around it, and the handler puts the height of the moment in.
-  const auto restoreBytes = [this](std::string& out, int height) { AppendRestore(out, height); };
-  const auto continueBytes = [this](std::string& out, int bottom) { AppendContinue(out, bottom); };
-  if (regionSet_ && !resetsWholeRegion_) {
-    KeepSized(restoreBytes, geometry_.height, SetRestoreBytes, SetRestoreBytes);
-  } else {
-    std::string bytes;
-    AppendRestore(bytes, geometry_.height);
-    SetRestoreBytes(bytes);
-  }
-  if (regionSet_) {
-    KeepSized(continueBytes, geometry_.height, SetContinueBytes, SetContinueBytes);
-  } else {
-    std::string bytes;
-    AppendContinue(bytes, LastTextLine(geometry_));
-    SetContinueBytes(bytes);
-  }
+  const int height = geometry_.height;
+  KeepSized([this](std::string& out, int lines) { AppendRestore(out, lines); }, height, height,
+            SetRestoreBytes, SetRestoreBytes);
+  KeepSized([this](std::string& out, int bottom) { AppendContinue(out, bottom); },
+            LastTextLine(geometry_), height, SetContinueBytes, SetContinueBytes);
 }
 
 Geometry TerminalDisplay::Remeasure() {
@@ -262,10 +250,9 @@ Geometry TerminalDisplay::Remeasure() {
 }
 
 void TerminalDisplay::Lend(Position position) {
-  // Once the terminal is handed over, a stop is the child's or, at the end, nothing the
-  // program must undo.
   // The picture of the screen stays as it is (the cursor was last placed on it), but the
-  // region reset covers the screen as it is now.
+  // region reset covers the screen as it is now. Once the terminal is handed over, a stop is
+  // the child's or, at the end, nothing the program must undo.
   const int height = measure_ != nullptr ? measure_(terminal_).height : geometry_.height;
   MoveCursor(position);
   AppendRestore(out_, height);
