@@ -3,6 +3,7 @@
 // handler sends, sized to the screen as it is then.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -124,9 +125,14 @@ std::string RestoredThrough(int fd, int readFrom) {
   RestoreTerminal();
   dup2(saved, STDOUT_FILENO);
   close(saved);
-  std::string got(64, '\0');
-  const ssize_t size = read(readFrom, got.data(), got.size());
-  got.resize(size > 0 ? static_cast<size_t>(size) : 0);
+  // The handler writes in pieces, which a terminal may hand on one by one.
+  std::string got;
+  char buffer[64];
+  for (pollfd ready = {.fd = readFrom, .events = POLLIN, .revents = 0}; poll(&ready, 1, 100) > 0;) {
+    const ssize_t size = read(readFrom, buffer, sizeof buffer);
+    if (size <= 0) break;
+    got.append(buffer, static_cast<size_t>(size));
+  }
   return got;
 }
 
