@@ -7,6 +7,7 @@
 #include "app/preview.h"
 #include "app/run.h"
 #include "host/console.h"
+#include "host/locale.h"
 #include "host/process.h"
 #include "host/writer.h"
 
@@ -18,9 +19,13 @@ int main(int argc, char** argv) {
     quelb::DescriptorWriter errors(quelb::kStandardError);
     return quelb::PrintInformation(*text, output, errors);
   }
-  if (const std::optional<int> status = quelb::PreviewIfAsked(arguments)) return *status;
+  // The locale is asked once: the preview and the console read text by its answer.
+  const quelb::Encoding encoding = quelb::LocaleEncoding();
+  if (const std::optional<int> status = quelb::PreviewIfAsked(arguments, encoding)) {
+    return *status;
+  }
   quelb::StartProcess();
-  quelb::Console console(quelb::DetectConsoleTarget(output, quelb::RunTimeError));
+  quelb::Console console(quelb::DetectConsoleTarget(output, encoding, quelb::RunTimeError));
   console.Start();
   quelb::RunSchedule(console, arguments);
 }

@@ -8,7 +8,6 @@
 #include "app/texts.h"
 #include "host/clock.h"
 #include "host/command_line.h"
-#include "host/console.h"
 #include "host/error_report.h"
 #include "host/launch.h"
 #include "schedule/calendar.h"
@@ -126,14 +125,15 @@ std::optional<int> PreviewSchedule(std::string_view rawTail, std::string_view sy
   return ListDates(tail, reading, DateOfSystemDate(systemDate), *count, target);
 }
 
-std::optional<int> PreviewIfAsked(std::span<const char* const> arguments) {
+std::optional<int> PreviewIfAsked(std::span<const char* const> arguments, Encoding encoding) {
   if (arguments.empty() || !std::string_view(arguments[0]).starts_with(kOption)) {
     return std::nullopt;
   }
   DescriptorWriter output(kStandardOutput);
   DescriptorWriter errors(kStandardError);
-  const PreviewTarget target{&output, &errors, TextLineEnd(),
-                             LocaleIsUtf8() ? Characters::kUtf8 : Characters::kAsciiOnly};
+  const PreviewTarget target{
+      &output, &errors, TextLineEnd(),
+      encoding == Encoding::kUtf8 ? Characters::kUtf8 : Characters::kAsciiOnly};
   return PreviewSchedule(ReadRawTail(arguments), ReadSystemDate(), target);
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "host/placing.h"
 #include "host/writer.h"
 #include "schedule/description.h"
 
@@ -29,7 +30,8 @@ std::optional<int> PreviewSchedule(std::string_view rawTail, std::string_view sy
                                    const PreviewTarget& target);
 
 // The program's own preview, when its command line asks for one: standard output and error,
-// today's date and the locale's characters. Costs a run only a look at its first argument.
-std::optional<int> PreviewIfAsked(std::span<const char* const> arguments);
+// today's date and the characters of the locale's `encoding`. Costs a run only a look at its
+// first argument.
+std::optional<int> PreviewIfAsked(std::span<const char* const> arguments, Encoding encoding);
 
 }  // namespace quelb

@@ -1,17 +1,13 @@
-// The cells of characters: the same on both systems, so that a text is placed alike.
+// The cells of characters: the same on both systems, whatever the process's locale, so that a
+// text is placed alike.
 #include "host/cell_width.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-
 namespace quelb {
 namespace {
 
-TEST(CellWidth, AsTheLinuxCLibraryCountsThem) {
-  // Linux answers from the locale's tables, which the console sets to the user's UTF-8 locale;
-  // Windows from its own ranges, whatever the locale.
-  std::setlocale(LC_CTYPE, "C.UTF-8");
+TEST(CellWidth, AsTheLinuxCLibraryCountsThemInAUtf8Locale) {
   struct Case {
     const char* name;
     char32_t character;
@@ -34,7 +30,20 @@ TEST(CellWidth, AsTheLinuxCLibraryCountsThem) {
       {"the last code of all", U'\U0010fffd', 1},
   };
   for (const Case& c : cases) EXPECT_EQ(CellWidth(c.character), c.cells) << c.name;
-  std::setlocale(LC_CTYPE, "C");
+}
+
+TEST(CellWidthIn, TheRangeThatHoldsTheCodeOrOne) {
+  constexpr CellRange kRanges[] = {{0x10, 0x1F, -1}, {0x30, 0x30, 0}, {0x40, 0x4F, 2}};
+  struct Case {
+    char32_t character;
+    int cells;
+  };
+  const Case cases[] = {{0x0, 1},  {0xF, 1},  {0x10, -1}, {0x1F, -1}, {0x20, 1}, {0x2F, 1},
+                        {0x30, 0}, {0x31, 1}, {0x40, 2},  {0x4F, 2},  {0x50, 1}, {0x10FFFF, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(CellWidthIn(kRanges, c.character), c.cells) << std::hex << "U+" << +c.character;
+  }
+  EXPECT_EQ(CellWidthIn({}, 0x41), 1) << "no ranges";
 }
 
 }  // namespace

@@ -32,29 +32,16 @@ void Console::Start() {
   target_.display->Flush();
 }
 
-Encoding Console::EncodingOf(std::string_view text) {
-  return HasHighBytes(text) ? HighByteEncoding() : Encoding::kSingleByte;
-}
-
-Encoding Console::HighByteEncoding() {
-  switch (target_.characterSet) {
-    case CharacterSet::kUtf8:
-      return Encoding::kUtf8;
-    case CharacterSet::kSingleByte:
-      return Encoding::kSingleByte;
-    case CharacterSet::kFromLocale:
-      break;
-  }
-  if (!localeIsUtf8_) localeIsUtf8_ = LocaleIsUtf8();
-  return *localeIsUtf8_ ? Encoding::kUtf8 : Encoding::kSingleByte;
+Encoding Console::EncodingOf(std::string_view text) const {
+  return HasHighBytes(text) ? target_.encoding : Encoding::kSingleByte;
 }
 
 // The stand-ins a terminal shows for the bytes that have no glyph of their own.
-StandIns Console::TerminalStandIns() {
-  return HighByteEncoding() == Encoding::kUtf8 ? StandIns::kCp437 : StandIns::kQuestionMark;
+StandIns Console::TerminalStandIns() const {
+  return target_.encoding == Encoding::kUtf8 ? StandIns::kCp437 : StandIns::kQuestionMark;
 }
 
-Ink Console::InkFor(const std::vector<DisplayStep>& steps) {
+Ink Console::InkFor(const std::vector<DisplayStep>& steps) const {
   return {foreground_, HasStandIn(steps) ? TerminalStandIns() : StandIns::kNone};
 }
 

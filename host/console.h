@@ -6,7 +6,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,10 +32,6 @@ enum class Route {
                    // its cursor, or the Windows console
 };
 
-// How the bytes above 0x7F are shown: by the locale, looked up when a text first holds such a
-// byte, or as the test says.
-enum class CharacterSet { kFromLocale, kUtf8, kSingleByte };
-
 // What the console writes to and how.
 struct ConsoleTarget {
   Writer* writer = nullptr;  // the stream's and the plain terminal's bytes
@@ -44,17 +39,13 @@ struct ConsoleTarget {
   bool inputIsConsole = false;
   std::unique_ptr<Display> display;  // the drawn route's; 80 x 25 kept in memory otherwise
   Colours colours = Colours::kSent;
-  CharacterSet characterSet = CharacterSet::kFromLocale;
+  Encoding encoding = Encoding::kSingleByte;  // how the bytes above 0x7F are read and shown
   RunTimeErrorHandler raise = nullptr;
 };
 
 // The program's own target: standard output through `writer`, its route and its display as
-// the system tells them.
-ConsoleTarget DetectConsoleTarget(Writer& writer, RunTimeErrorHandler raise);
-
-// Whether the system's locale reads text as UTF-8; asked only when a text first holds a byte
-// above 0x7F.
-bool LocaleIsUtf8();
+// the system tells them, text read by the locale's `encoding` (LocaleEncoding).
+ConsoleTarget DetectConsoleTarget(Writer& writer, Encoding encoding, RunTimeErrorHandler raise);
 
 class Console {
  public:
@@ -105,13 +96,11 @@ class Console {
 
  private:
   [[nodiscard]] bool Drawn() const { return target_.route == Route::kDrawn; }
-  Encoding EncodingOf(std::string_view text);
-  // How the bytes above 0x7F are read: by the character set, the locale's looked up once.
-  Encoding HighByteEncoding();
-  StandIns TerminalStandIns();
+  [[nodiscard]] Encoding EncodingOf(std::string_view text) const;
+  [[nodiscard]] StandIns TerminalStandIns() const;
   // How `steps` are drawn: in the current colour, with the stand-ins of the character set
   // looked up only when a step needs them.
-  Ink InkFor(const std::vector<DisplayStep>& steps);
+  [[nodiscard]] Ink InkFor(const std::vector<DisplayStep>& steps) const;
   void Print(std::string_view text, Ending ending);
   void Send(const std::string& bytes);
 
@@ -119,7 +108,6 @@ class Console {
   DisplayState model_;
   int streamColumn_ = 1;
   int foreground_ = 7;
-  std::optional<bool> localeIsUtf8_;
   // Kept from one operation to the next so that printing a piece allocates nothing.
   std::string out_;
   std::vector<DisplayStep> steps_;

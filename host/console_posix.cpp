@@ -1,13 +1,10 @@
 // The console's target on Linux: a terminal on standard output is drawn through its terminfo
 // sequences, or written like a stream when it cannot place its cursor; anything else is the
-// redirected stream. The locale says whether text is UTF-8.
-#include <langinfo.h>
+// redirected stream.
 #include <unistd.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "host/capabilities.h"
@@ -34,13 +31,8 @@ Geometry DrawnGeometry(const TerminalSequences& terminal) {
 
 }  // namespace
 
-bool LocaleIsUtf8() {
-  setlocale(LC_CTYPE, "");
-  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
-ConsoleTarget DetectConsoleTarget(Writer& writer, RunTimeErrorHandler raise) {
-  ConsoleTarget target{.writer = &writer, .raise = raise};
+ConsoleTarget DetectConsoleTarget(Writer& writer, Encoding encoding, RunTimeErrorHandler raise) {
+  ConsoleTarget target{.writer = &writer, .encoding = encoding, .raise = raise};
   target.inputIsConsole = isatty(STDIN_FILENO) == 1;
   if (isatty(STDOUT_FILENO) != 1) return target;
   const char* noColour = getenv("NO_COLOR");

@@ -75,7 +75,7 @@ struct DrawnOnFake {
     return {.writer = nullptr,
             .route = Route::kDrawn,
             .display = std::move(display),
-            .characterSet = CharacterSet::kUtf8,
+            .encoding = Encoding::kUtf8,
             .raise = FailOnRunTimeError};
   }
   FakeDisplay* fake = nullptr;
@@ -188,7 +188,7 @@ TEST(PlainTerminal, ControlBytesShowTheirStandIns) {
   RecordingWriter writer;
   ConsoleTarget target = StreamTarget(writer);
   target.route = Route::kPlainTerminal;
-  target.characterSet = CharacterSet::kSingleByte;
+  target.encoding = Encoding::kSingleByte;
   Console console(std::move(target));
   console.PrintLine("a\x1b[31mb\tc\a");
   EXPECT_EQ(writer.Take(), "a?[31mb\tc\a\r\n");
@@ -208,10 +208,34 @@ TEST(DrawnConsole, EachOperationIsDrawnAndFlushedOnce) {
   EXPECT_EQ(drawn.fake->lastInk.standIns, StandIns::kNone) << "no stand-in was drawn";
 }
 
-TEST(DrawnConsole, StandInsFollowTheCharacterSet) {
-  DrawnOnFake drawn;
-  drawn.console.PrintText("\x01");
-  EXPECT_EQ(drawn.fake->lastInk.standIns, StandIns::kCp437);
+TEST(DrawnConsole, StandInsFollowTheEncoding) {
+  const std::pair<Encoding, StandIns> cases[] = {{Encoding::kUtf8, StandIns::kCp437},
+                                                 {Encoding::kSingleByte, StandIns::kQuestionMark}};
+  for (const auto& [encoding, standIns] : cases) {
+    FakeDisplay* fake = nullptr;
+    ConsoleTarget target = DrawnOnFake::Target(fake);
+    target.encoding = encoding;
+    Console console(std::move(target));
+    console.PrintText("\x01");
+    EXPECT_EQ(fake->lastInk.standIns, standIns);
+  }
+}
+
+TEST(StreamConsole, TheEncodingCountsTheCellsOfTheFitCheck) {
+  std::string twenty;  // 20 ideographs: 40 cells in UTF-8, 60 bytes one cell each otherwise
+  for (int i = 0; i < 20; ++i) twenty += "\xe4\xb8\xad";
+  const std::string forty(40, 'x');
+  const std::pair<Encoding, std::string> cases[] = {
+      {Encoding::kUtf8, forty + twenty}, {Encoding::kSingleByte, forty + "\r\n" + twenty}};
+  for (const auto& [encoding, bytes] : cases) {
+    RecordingWriter writer;
+    ConsoleTarget target = StreamTarget(writer);
+    target.encoding = encoding;
+    Console console(std::move(target));
+    console.PrintText(forty);
+    console.PrintText(twenty);
+    EXPECT_EQ(writer.Take(), bytes);
+  }
 }
 
 TEST(DrawnConsole, TakenBackAfterAChildItGoesOnWhereTheChildLeftTheCursor) {

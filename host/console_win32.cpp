@@ -117,11 +117,8 @@ void RestoreConsole() {
   SetConsoleTextAttribute(restoreOutput, restoreAttribute);
 }
 
-// The program reads its tail as UTF-8, whatever the console's code page.
-bool LocaleIsUtf8() { return true; }
-
-ConsoleTarget DetectConsoleTarget(Writer& writer, RunTimeErrorHandler raise) {
-  ConsoleTarget target{.writer = &writer, .characterSet = CharacterSet::kUtf8, .raise = raise};
+ConsoleTarget DetectConsoleTarget(Writer& writer, Encoding encoding, RunTimeErrorHandler raise) {
+  ConsoleTarget target{.writer = &writer, .encoding = encoding, .raise = raise};
   target.inputIsConsole = IsConsole(GetStdHandle(STD_INPUT_HANDLE));
   const char* noColour = std::getenv("NO_COLOR");
   if (noColour != nullptr && *noColour != '\0') target.colours = Colours::kNone;

@@ -3,11 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 #include <vector>
-
-#include "host/cell_width.h"
 
 namespace quelb {
 namespace {
@@ -212,15 +209,7 @@ TEST(PlaceOnDisplay, NarrowDisplays) {
   EXPECT_EQ(GlyphPositions(placed).size(), 11U);
 }
 
-// Linux counts a character's cells by the locale's tables, Windows by tables of its own (its C
-// library has no C.UTF-8 locale): either way an ideograph must then count two.
-int UseUtf8Cells() {
-  setlocale(LC_CTYPE, "C.UTF-8");
-  return CellWidth(U'\u65e5');
-}
-
 TEST(PlaceOnDisplay, WideGlyphsCountTwoCells) {
-  ASSERT_EQ(UseUtf8Cells(), 2);
   const std::string wide = "\xe6\x97\xa5";  // U+65E5, two cells
   // A wide glyph never starts in the last column: it moves to the next line whole.
   Placed placed = Place(kUsual, {3, 80}, wide, false, true);
@@ -243,7 +232,8 @@ TEST(PlaceOnDisplay, WideGlyphsCountTwoCells) {
   EXPECT_EQ(MeasureText("\xe6\x97", Encoding::kUtf8), 2);
   EXPECT_EQ(MeasureText("\xc2\x85", Encoding::kUtf8), 2);
   EXPECT_EQ(MeasureText("\xc3\xa4", Encoding::kUtf8), 1);
-  setlocale(LC_CTYPE, "C");
+  // One byte a glyph: the same bytes are three cells.
+  EXPECT_EQ(MeasureText(wide, Encoding::kSingleByte), 3);
 }
 
 TEST(PlaceOnStream, BytesAndColumn) {
@@ -331,13 +321,11 @@ TEST(PlaceOnStream, LongTextsGiveTheBytesOfTheirBytesOneByOne) {
 }
 
 TEST(PlaceOnStream, WideGlyphsCountTwoCells) {
-  ASSERT_EQ(UseUtf8Cells(), 2);
   std::string twenty;
   for (int i = 0; i < 20; ++i) twenty += "\xe6\x97\xa5";
   int column = 42;
   EXPECT_EQ(Stream(column, twenty, false, true), "\r\n" + twenty);
   EXPECT_EQ(column, 41);
-  setlocale(LC_CTYPE, "C");
 }
 
 TEST(NextTabStop, EveryEighthColumn) {

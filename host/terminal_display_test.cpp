@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <clocale>
 #include <memory>
 #include <string>
 
@@ -30,7 +29,7 @@ ConsoleTarget DrawnTarget(Writer& writer, Geometry geometry = {80, 5},
       .display = std::make_unique<TerminalDisplay>(
           writer, DrawnTerminal{.terminal = std::move(terminal), .geometry = geometry}, colours),
       .colours = colours,
-      .characterSet = CharacterSet::kUtf8,
+      .encoding = Encoding::kUtf8,
       .raise = FailOnRunTimeError};
 }
 
@@ -173,7 +172,6 @@ TEST(TerminalDisplay, AReportsLineEndsAreTheDisplays) {
 }
 
 TEST(TerminalDisplay, AWideGlyphThatWouldStartInTheLastColumnWraps) {
-  ASSERT_NE(setlocale(LC_CTYPE, "C.UTF-8"), nullptr);  // for the width of the glyph
   RecordingWriter writer;
   Console console(DrawnTarget(writer, {4, 5}));
   console.ClearScreen();

@@ -8,13 +8,15 @@
 
 #include "app/run.h"
 #include "host/console.h"
+#include "host/locale.h"
 #include "host/process.h"
 #include "host/writer.h"
 
 int main(int argc, char** argv) {
   quelb::StartProcess();
   quelb::DescriptorWriter output(STDOUT_FILENO);
-  quelb::Console console(quelb::DetectConsoleTarget(output, quelb::RunTimeError));
+  quelb::Console console(
+      quelb::DetectConsoleTarget(output, quelb::LocaleEncoding(), quelb::RunTimeError));
   console.Start();
   quelb::PrintBanner(console);
   if (argc > 2 && std::string_view(argv[1]) == "colour") {

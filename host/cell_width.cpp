@@ -1,10 +1,9 @@
 // The cells of a character, by a binary search of the generated ranges.
-#include "host/cell_width_win32.h"
+#include "host/cell_width.h"
 
 #include <algorithm>
 
-#include "host/cell_width.h"
-#include "host/cell_width_win32_table.h"
+#include "host/cell_width_table.h"
 
 namespace quelb {
 
