@@ -1,8 +1,9 @@
 // Fuzzes the schedule logic from the command line to the verdict: a calendar date and a set of
 // arguments, joined with one blank as the program's Linux side joins them, go through
 // NormaliseTail, ReckonWeekday, ReadScheduleForm and JudgeRequest, and every result is held
-// against what the rules of the tail, the forms and the verdict demand.
-// Nothing is printed and nothing is launched.
+// against what the rules of the tail, the forms and the verdict demand. The preview of the same
+// tail from the same date shows only text that is safe for a terminal and lists only dates a
+// run starts the command on. Nothing is printed and nothing is launched.
 //
 // Input: two bytes of year, one of month, one of day (each brought into range), then the
 // arguments, separated by NUL bytes.
@@ -17,8 +18,11 @@
 #include <vector>
 
 #include "fuzz/check.h"
+#include "schedule/calendar.h"
+#include "schedule/description.h"
 #include "schedule/forms.h"
 #include "schedule/number.h"
+#include "schedule/preview.h"
 #include "schedule/tail.h"
 #include "schedule/verdict.h"
 #include "schedule/weekday.h"
@@ -76,6 +80,60 @@ MonthlyOutcome ExpectedMonthly(char first, char second, int day) {
   return match ? MonthlyOutcome::kMatch : MonthlyOutcome::kOtherDay;
 }
 
+// Whether a text is safe to send to a terminal: printable ASCII, and well-formed UTF-8 of no C1
+// control and no invisible direction mark.
+bool IsSafeToShow(std::string_view text) {
+  constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+  for (size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+      if (lead < 0x20 || lead == 0x7F) return false;
+      ++at;
+      continue;
+    }
+    const size_t length = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || at + length > text.size()) return false;
+    char32_t code = lead & (0x7FU >> length);
+    for (size_t i = 1; i < length; ++i) {
+      const auto next = static_cast<unsigned char>(text[at + i]);
+      if ((next & 0xC0U) != 0x80) return false;
+      code = code << 6U | (next & 0x3FU);
+    }
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+      return false;
+    }
+    const bool invisible = code <= 0x9F || code == 0x061C || (code >= 0x200E && code <= 0x200F) ||
+                           (code >= 0x2028 && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+    if (invisible) return false;
+    at += length;
+  }
+  return true;
+}
+
+void CheckPreview(const CommandTail& tail, CalendarDate start) {
+  Check(IsSafeToShow(Quoted(tail.asTyped, Characters::kUtf8)), "the quoted tail is safe to show");
+  for (const char byte : Quoted(tail.asTyped, Characters::kAsciiOnly)) {
+    Check(byte >= 0x20 && byte < 0x7F, "the tail quoted for ASCII alone is printable ASCII");
+  }
+  const ScheduleReading reading = ReadSchedule(tail);
+  if (reading.fault) return;
+  Check(IsSafeToShow(DescribeReading(reading, Characters::kUtf8)), "the reading is safe to show");
+  if (!RunsOnSomeDay(reading)) {
+    Check(IsSafeToShow(NeverRunsReason(reading, Characters::kUtf8)), "the reason is safe to show");
+    Check(NextRunDates(tail, start, 1).empty(), "a schedule that runs on no day lists no date");
+    return;
+  }
+  const std::vector<CalendarDate> dates = NextRunDates(tail, start, 2);
+  Check(!dates.empty() || (start.year == 9999 && start.month == 12),
+        "a schedule that runs lists a date unless the calendar ends within the month");
+  CalendarDate earliest = start;
+  for (const CalendarDate date : dates) {
+    Check(date >= earliest, "the dates are in order, from the start date on");
+    Check(JudgeOnDate(tail, date) == DayOutcome::kRuns, "a run starts the command on each date");
+    earliest = NextDay(date).value_or(date);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -111,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CommandTail tail = NormaliseTail(raw);
   CheckTail(tail, raw);
   CheckTail(NormaliseTail(rest), std::string(rest));
+  CheckPreview(tail, {year, static_cast<int>(month), static_cast<int>(day)});
   // The number reading on texts longer than a day field: only the sanitizers judge it.
   (void)ReadNumber(tail.text);
 
