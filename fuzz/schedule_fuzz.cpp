@@ -80,6 +80,15 @@ MonthlyOutcome ExpectedMonthly(char first, char second, int day) {
   return match ? MonthlyOutcome::kMatch : MonthlyOutcome::kOtherDay;
 }
 
+// The length of the UTF-8 sequence that a lead byte starts; 0 for a byte that starts none.
+size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xF8) return 0;
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 0;
+}
+
 // Whether a text is safe to send to a terminal: printable ASCII, and well-formed UTF-8 of no C1
 // control and no invisible direction mark.
 bool IsSafeToShow(std::string_view text) {
@@ -91,7 +100,7 @@ bool IsSafeToShow(std::string_view text) {
       ++at;
       continue;
     }
-    const size_t length = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    const size_t length = SequenceLength(lead);
     if (length == 0 || at + length > text.size()) return false;
     char32_t code = lead & (0x7FU >> length);
     for (size_t i = 1; i < length; ++i) {
@@ -128,7 +137,8 @@ void CheckPreview(const CommandTail& tail, CalendarDate start) {
         "a schedule that runs lists a date unless the calendar ends within the month");
   CalendarDate earliest = start;
   for (const CalendarDate date : dates) {
-    Check(date >= earliest, "the dates are in order, from the start date on");
+    // Dates written YYYY-MM-DD sort as the calendar does.
+    Check(IsoDate(date) >= IsoDate(earliest), "the dates are in order, from the start date on");
     Check(JudgeOnDate(tail, date) == DayOutcome::kRuns, "a run starts the command on each date");
     earliest = NextDay(date).value_or(date);
   }

@@ -3,7 +3,6 @@
 // reckoning reads or as YYYY-MM-DD.
 #pragma once
 
-#include <compare>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +13,7 @@ struct CalendarDate {
   int year = 1;
   int month = 1;  // 1 to 12
   int day = 1;    // 1 to the month's length
-  auto operator<=>(const CalendarDate&) const = default;
+  bool operator==(const CalendarDate&) const = default;
 };
 
 // Every fourth year, except the century years not divisible by 400.
