@@ -248,6 +248,23 @@ TEST(RunTimeError, AColourOutsideTheRangeIsAnIllegalFunctionCall) {
   }
 }
 
+TEST(Console, ATerminalThatGoesAwayIsNoInputOutputError) {
+  // A terminal closed while the command runs, its hang-up ignored as under nohup, fails every
+  // later write with EIO; only redirected output reports that as error 57, so the run ends
+  // with the command's status on a drawn terminal and on one written like a stream alike.
+  for (const char* term : {"xterm-256color", "dumb"}) {
+    TerminalRun run;
+    run.term = term;
+    run.args = {"MON", "sleep 0.5; exit 3"};
+    run.ignoredSignals = {SIGHUP};
+    run.actions = {{.waitFor = "EXECUTING EVENT", .hangUp = true}};
+    const auto result = RunOnTerminal(run);
+    ASSERT_FALSE(result.timedOut) << term;
+    EXPECT_EQ(result.actionsDone, 1) << term;
+    EXPECT_EQ(result.exitCode, 3) << term;
+  }
+}
+
 TEST(Console, BlinkingColoursBlink) {
   TerminalRun run;
   run.binary = QUELB_ERROR_PATH_BINARY;

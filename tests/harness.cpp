@@ -375,6 +375,8 @@ class Loop {
   void SetInput(int fd) { input_ = fd; }
   void SetShows(std::function<bool(const std::string&)> shows) { shows_ = std::move(shows); }
   void SetResize(std::function<void(int, int)> resize) { resize_ = std::move(resize); }
+  // How the input's terminal goes away (Action::hangUp): after it, the input is no stream.
+  void SetHangUp(std::function<void()> hangUp) { hangUp_ = std::move(hangUp); }
   // The emulator's answers reach the program `delay` after the question, in order.
   void Answer(std::string bytes, milliseconds delay) {
     if (delay.count() <= 0 && delayedAnswers_.empty()) {
@@ -406,6 +408,7 @@ class Loop {
   std::deque<std::pair<Clock::time_point, std::string>> delayedAnswers_;
   std::function<bool(const std::string&)> shows_;
   std::function<void(int, int)> resize_;
+  std::function<void()> hangUp_;
   bool exited_ = false;
   bool delaying_ = false;
   Clock::time_point due_;
@@ -455,6 +458,14 @@ void Loop::DoActions(Clock::time_point now) {
       }
     } else if (action.signal != 0) {
       ::kill(pid_, action.signal);
+    }
+    if (action.hangUp && hangUp_ && input_ >= 0) {
+      for (Stream& stream : streams_) {
+        stream.open = stream.open && stream.fd != input_;
+      }
+      pending_.clear();
+      input_ = -1;
+      hangUp_();
     }
     delaying_ = false;
     ++actionsDone;
@@ -931,6 +942,7 @@ TerminalResult RunOnTerminal(const TerminalRun& run) {
       Fail("TIOCSWINSZ");
     }
   });
+  loop.SetHangUp([&pty] { pty.master.Close(); });
   loop.Run();
   emulator.Feed(run.afterRun.data(), run.afterRun.size());
 
@@ -944,7 +956,7 @@ TerminalResult RunOnTerminal(const TerminalRun& run) {
   result.cursorVisible = emulator.CursorVisible();
   std::tie(result.scrollTop, result.scrollBottom) = ScrollRegion(result.bytes, rows);
   termios modes{};
-  if (::tcgetattr(master, &modes) == 0) {
+  if (pty.master.get() >= 0 && ::tcgetattr(master, &modes) == 0) {
     result.echoOn = (modes.c_lflag & ECHO) != 0;
     result.canonicalOn = (modes.c_lflag & ICANON) != 0;
   }

@@ -35,6 +35,8 @@ struct Cell {
 // gets SIGWINCH), then send `keys` to the terminal and, when `signal` is not 0, send that
 // signal to the program's process, or with `toForeground` to the terminal's foreground
 // process group (a job that a job-control shell started).
+// With `hangUp`, the terminal then goes away, as when its window is closed: its other side is
+// closed, so that the program's writes to it fail with EIO, and nothing more is read from it.
 struct Action {
   std::string waitFor;
   int delayMs = 0;
@@ -43,6 +45,7 @@ struct Action {
   int rows = 0;
   int cols = 0;
   bool toForeground = false;
+  bool hangUp = false;
 };
 
 // What the runs have in common.
