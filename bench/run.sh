@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures quelb on this machine and prints each figure beside its goal:
-#   - instructions of a refusal run against /bin/true (callgrind),
-#   - mean wall time of the refusal run, the event run and their references (hyperfine),
+#   - instructions of a refusal run against /bin/true (callgrind, and single-stepped under
+#     ptrace without callgrind's own start-up),
+#   - mean wall time of the refusal run, the event run and their references (hyperfine): the
+#     event run's cost above the refusal run against one `sh -c true`, since it starts a shell,
 #   - write calls of a refusal run, redirected and on a pseudo-terminal (strace),
 #   - bytes sent to the terminal against the characters the run shows,
 #   - peak memory of a refusal run (/usr/bin/time).
@@ -27,6 +29,7 @@ need hyperfine hyperfine
 need strace strace
 need /usr/bin/time time
 need python3 python3
+need cc gcc
 if [[ ! -x $quelb ]]; then
   need cmake cmake
   need g++ g++
@@ -99,6 +102,12 @@ echo "bench: callgrind" >&2
 ir_quelb=$(instructions quelb "${refusal[@]}")
 ir_true=$(instructions true /bin/true)
 
+# The same two runs single-stepped, with nothing loaded into them: callgrind's count of
+# /bin/true less this count is callgrind's own start-up, which it adds to every run.
+cc -O2 -o "$tmp/steps" "$bench/steps.c"
+steps_quelb=$("${clean[@]}" "$tmp/steps" "${refusal[@]}")
+steps_true=$("${clean[@]}" "$tmp/steps" /bin/true)
+
 # Self instructions by object file, for the note under the table.
 by_object() {
   python3 "$bench/by_object.py" "$1"
@@ -150,7 +159,7 @@ rss_pty=$(tail -n 1 "$tmp/rss-pty")
 check_runs # the day has not turned during the runs
 
 # --- the table -----------------------------------------------------------------------------
-python3 "$bench/table.py" "$ir_quelb" "$ir_true" "$t_refusal" "$t_true" "$t_idiom" "$t_event" "$t_sh" \
+python3 "$bench/table.py" "$ir_quelb" "$ir_true" "$steps_quelb" "$steps_true" "$t_refusal" "$t_true" "$t_idiom" "$t_event" "$t_sh" \
   "$writes_redirected" "$writes_pty" "$bytes_pty" "$visible" "$rss_quelb" "$rss_pty" \
   "$rss_true" "$idiom"
 medians=$(python3 "$bench/medians.py" "$m_refusal" "$m_true" "$m_idiom" "$m_event" "$m_sh")
@@ -159,5 +168,6 @@ notes:
   median wall times (ms): $medians
   instructions by object, refusal run: $(by_object "$tmp/quelb.cg")
   instructions by object, /bin/true:   $(by_object "$tmp/true.cg")
+  callgrind's own start-up, in every count it gives: $((ir_true - steps_true)) instructions (/bin/true: $ir_true counted, $steps_true single-stepped)
   terminal bytes without strace: $bytes_pty_plain; non-blank printable characters on the terminal: $visible_pty (redirected: $visible)
 EOF
