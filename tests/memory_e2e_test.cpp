@@ -31,17 +31,21 @@ enum class Stage { kNotStarted, kStart, kTail, kPrinting, kCompleted };
 const std::vector<Stage> kEveryStage = {Stage::kStart, Stage::kTail, Stage::kPrinting,
                                         Stage::kCompleted};
 
-// Notes, in order, the stages reached under the limits strictly between `lowKib` (which reached
-// `lowStage`) and `highKib` (which reached `highStage`), down to steps of 2 KiB.
+// One run of the sweep: the limit in KiB and the stage it let the program reach.
+struct Probe {
+  long kib = 0;
+  Stage stage = Stage::kNotStarted;
+};
+
+// Notes, in order, the stages reached under the limits strictly between `low` and `high`, down
+// to steps of 2 KiB.
 template <typename Reach, typename Note>
-void RefineBetween(Reach reach, long lowKib, Stage lowStage, long highKib, Stage highStage,
-                   Note note) {
-  if (highKib - lowKib <= 2 || lowStage == highStage) return;
-  const long middleKib = (lowKib + highKib) / 2;
-  const Stage middle = reach(middleKib);
-  RefineBetween(reach, lowKib, lowStage, middleKib, middle, note);
-  note(middle);
-  RefineBetween(reach, middleKib, middle, highKib, highStage, note);
+void RefineBetween(Reach reach, Probe low, Probe high, Note note) {
+  if (high.kib - low.kib <= 2 || low.stage == high.stage) return;
+  const Probe middle{(low.kib + high.kib) / 2, reach((low.kib + high.kib) / 2)};
+  RefineBetween(reach, low, middle, note);
+  note(middle.stage);
+  RefineBetween(reach, middle, high, note);
 }
 
 // Runs the program under growing limits, from one too small for the loader to one at which the
@@ -67,20 +71,16 @@ std::vector<Stage> Sweep(Reach reach) {
   const auto note = [&seen](Stage stage) {
     if (seen.empty() || seen.back() != stage) seen.push_back(stage);
   };
-  long previousKib = 0;
-  Stage previous = Stage::kNotStarted;
+  Probe previous;
   for (long kib = high; kib <= 1024L * 1024;) {
     SCOPED_TRACE(std::to_string(kib) + " KiB");
     const Stage stage = reach(kib);
     EXPECT_NE(stage, Stage::kNotStarted) << "once the program ran, every larger limit runs it";
     // A stage that lies wholly between two steps is found by halving the gap between them.
-    if (previousKib != 0 && stage != previous) {
-      RefineBetween(reach, previousKib, previous, kib, stage, note);
-    }
+    if (previous.kib != 0) RefineBetween(reach, previous, {kib, stage}, note);
     note(stage);
     if (stage == Stage::kCompleted || stage == Stage::kNotStarted) break;
-    previousKib = kib;
-    previous = stage;
+    previous = {kib, stage};
     kib = stage == Stage::kStart ? kib + 16 : kib + kib / 7;
   }
   return seen;
