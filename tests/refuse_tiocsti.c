@@ -1,7 +1,6 @@
 /* Preloaded into the program by the end-to-end tests: the terminal refuses to take bytes back
    into its input (TIOCSTI), as Linux does for a user other than root when
    dev.tty.legacy_tiocsti is 0. Every other request goes to the C library's ioctl. */
-#define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <stdarg.h>

@@ -2,13 +2,14 @@
    its output. QUELB_TEST_STOP_AT_WRITE=N stops the program just before its Nth write to
    standard output; N/2 writes the first half of that write, stops, and returns the half
    written, as a write to a blocked terminal that a stop interrupts does. */
-#define _GNU_SOURCE
 #include <dlfcn.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
+// The C library declares write with reserved parameter names.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 ssize_t write(int fd, const void* bytes, size_t size) {
   static ssize_t (*real)(int, const void*, size_t);
   static long stopAt = -1;
