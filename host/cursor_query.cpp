@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 #include "host/terminal.h"
 
@@ -229,6 +230,8 @@ bool Ask(std::string_view queries, const SignalsHeld& held) {
 std::optional<Position> AwaitCursorReport(int fd, const TerminalSequences& terminal) {
   const bool pushBack = CanPushBack(fd);
   if (!pushBack && TypedKeyWaiting(fd)) return std::nullopt;
+  // Allocated before the signals are held: a failed allocation's ending prompts for a key.
+  const std::string queries = terminal.cursorQuery + kAttributesQuery;
   const SignalsHeld held;
   owed.fd = fd;
   owed.pushBack = pushBack;
@@ -236,7 +239,7 @@ std::optional<Position> AwaitCursorReport(int fd, const TerminalSequences& termi
   owed.position.reset();
   // A terminal that takes no output for as long as the answers may take is not asked.
   owed.deadline = MonotonicMilliseconds() + kAnswerMilliseconds;
-  if (!Ask(terminal.cursorQuery + kAttributesQuery, held)) return std::nullopt;
+  if (!Ask(queries, held)) return std::nullopt;
   owed.deadline = MonotonicMilliseconds() + kAnswerMilliseconds;
   std::atomic_signal_fence(std::memory_order_seq_cst);  // a handler sees it all, or kIdle
   owed.state = kOwed;
