@@ -33,9 +33,12 @@ constexpr std::array<ErrorRow, 11> kRunTimeErrorTable = {{
 // The module field of the report: the program's name in eight characters.
 constexpr std::string_view kModuleName = "QUELB   ";
 
-// The source files that raise run-time errors, numbered from 1 for the report's address.
-constexpr char kSourceFiles[][20] = {
-    "app/run.cpp", "app/dispatch.cpp", "host/console.cpp", "host/launch.cpp", "host/memory.cpp",
+// The source files that raise run-time errors, numbered from 1 for the report's address: every
+// file whose calls take their site by default (RunTimeError, SetForeground, OutOfMemory). A
+// new one goes at the end, so that the numbers already given stay.
+constexpr char kSourceFiles[][28] = {
+    "app/run.cpp",     "app/dispatch.cpp", "host/console.cpp",
+    "host/launch.cpp", "host/memory.cpp",  "host/library_failures.cpp",
 };
 
 // Appends `text` at `at`, as far as the buffer holds it.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string_view>
 
 namespace quelb {
@@ -48,16 +49,17 @@ TEST(ReportAddressOf, TheCallersFileAndLine) {
 }
 
 TEST(ReportAddressOf, EachRaisingSourceFileHasItsOwnNumber) {
-  const ReportAddress forms = ReportAddressOf("/src/quelb/app/run.cpp", 42);
-  const ReportAddress verdict = ReportAddressOf("../app/dispatch.cpp", 42);
-  const ReportAddress console = ReportAddressOf("host/console.cpp", 7);
-  const ReportAddress launch = ReportAddressOf("/x/host/launch.cpp", 7);
-  for (const ReportAddress& site : {forms, verdict, console, launch}) EXPECT_NE(site.module, 0U);
-  EXPECT_NE(forms.module, verdict.module);
-  EXPECT_NE(console.module, launch.module);
-  EXPECT_NE(forms.module, console.module);
-  EXPECT_EQ(forms.line, 42U);
-  EXPECT_EQ(console.line, 7U);
+  // Every file whose calls raise an error by their own site, however its path begins.
+  const char* const raising[] = {"/src/quelb/app/run.cpp", "../app/dispatch.cpp",
+                                 "host/console.cpp",       "/x/host/launch.cpp",
+                                 "/x/host/memory.cpp",     "/x/host/library_failures.cpp"};
+  std::set<unsigned> modules;
+  for (const char* file : raising) {
+    const ReportAddress site = ReportAddressOf(file, 42);
+    EXPECT_NE(site.module, 0U) << file;
+    EXPECT_EQ(site.line, 42U) << file;
+    EXPECT_TRUE(modules.insert(site.module).second) << file << " shares its number";
+  }
   // A file that is none of the program's sources has no number.
   EXPECT_EQ(ReportAddressOf("/x/tests/error_path_main.cpp", 9).module, 0U);
   EXPECT_EQ(ReportAddressOf("/x/other/run.cpp", 9).module, 0U);

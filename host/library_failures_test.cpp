@@ -1,25 +1,31 @@
+// The standard library's own failed checks, as the program ends them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 namespace {
 
-// The program's report of a failed allocation is written to standard output; the death
-// tests only look at how the process ends.
+// The report of a failed allocation goes to standard output; in these death tests standard
+// output is standard error, where the death test reads it. The report names this file's own
+// module, 0006, as for any other source that raises an error.
 TEST(LibraryFailuresDeathTest, GrowingPastTheLibraryLimitIsOutOfMemory) {
+  const char* const kReport = "Out of memory in module QUELB    at address 0006:";
   EXPECT_EXIT(
       {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
         std::string text;
         text.reserve(text.max_size() + 1);
       },
-      testing::ExitedWithCode(7), "");
+      testing::ExitedWithCode(7), kReport);
   EXPECT_EXIT(
       {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
         std::vector<int> numbers;
         numbers.reserve(numbers.max_size() + 1);
       },
-      testing::ExitedWithCode(7), "");
+      testing::ExitedWithCode(7), kReport);
 }
 
 TEST(LibraryFailuresDeathTest, AFaultOfTheProgramStopsIt) {
