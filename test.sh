@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 packages=(cmake make g++ libtinfo6 ncurses-base libgtest-dev libgmock-dev libvterm-dev faketime tzdata
   clang-format clang-tidy dpkg-dev groff-base clang libclang-rt-14-dev
   lintian mandoc man-db bash-completion zsh fish locales
-  g++-mingw-w64-x86-64-posix wine64 googletest libfaketime)
+  g++-mingw-w64-x86-64-posix wine64 wine64-preloader googletest libfaketime)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||

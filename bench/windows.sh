@@ -22,7 +22,7 @@ missing=()
 command -v hyperfine >/dev/null || missing+=(hyperfine)
 command -v python3 >/dev/null || missing+=(python3)
 command -v "$cc" >/dev/null || missing+=(gcc-mingw-w64-x86-64-posix)
-"$wine_sh" wine >/dev/null 2>&1 || missing+=(wine64)
+"$wine_sh" wine >/dev/null 2>&1 || missing+=(wine64 wine64-preloader)
 if ((${#missing[@]} > 0)); then
   echo "bench: missing tools; install them with: apt-get install ${missing[*]}" >&2
   exit 1

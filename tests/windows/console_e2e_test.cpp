@@ -44,7 +44,7 @@ TerminalResult RunWindows(const Input& input) {
   const std::vector<std::string> wine = wine_e2e::Environment();
   run.env.insert(run.env.end(), wine.begin(), wine.end());
   run.env.push_back("QUELB_COMMAND_LINE=quelb.exe " + input.tail);
-  return harness::RunOnTerminal(run);
+  return wine_e2e::StartedOnce(run, harness::RunOnTerminal);
 }
 
 TerminalResult RunLinux(const Input& input) {

@@ -25,7 +25,7 @@ TerminalResult RunWindows(const std::string& tail, const harness::Action& action
                   "COMSPEC=" + wine_e2e::DosPath(wine_e2e::kWindowsBuild + "/recorder.exe"),
                   "QUELB_RECORD_WAIT=8000"});
   run.actions = {action};
-  return harness::RunOnTerminal(run);
+  return wine_e2e::StartedOnce(run, harness::RunOnTerminal);
 }
 
 TEST(ConsoleLaunch, CtrlCWhileTheCommandRunsIsTheCommands) {

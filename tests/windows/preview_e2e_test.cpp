@@ -39,7 +39,7 @@ RedirectedResult RunWindows(const std::string& line, const std::string& date,
   run.args = {wine_e2e::kWindowsBuild + "/raw_launch.exe", QUELB_WINDOWS_BINARY};
   run.env.push_back("QUELB_COMMAND_LINE=quelb.exe " + line);
   run.closeStdout = closeStdout;
-  return harness::RunRedirected(run);
+  return wine_e2e::StartedOnce(run, harness::RunRedirected);
 }
 
 // The Linux program with the same line, as one argument.

@@ -7,7 +7,11 @@
    The whole command line (UTF-8, the program's name included) comes from QUELB_COMMAND_LINE,
    which the program does not see; the program (a Windows path, or an absolute Unix path that
    the prefix's drive Z: reaches) gets this process's console, standard handles and
-   environment. Exits with the program's status, 125 when it cannot be started. With
+   environment. Exits with the program's status, 125 when it cannot be started ("raw_launch:
+   cannot start the program (error 0x<GetLastError>)" on standard error). With QUELB_START_RECORD
+   naming a file (a Windows path), it writes there "started" once the program is started, or the
+   reason it could not be, so that a harness can tell a start that failed in wine from what the
+   program did. With
    QUELB_CHECK_CONSOLE_MODES set, it says on standard error when the program left the console's
    input or output mode other than it found it. Built with the MinGW-w64 compiler:
    x86_64-w64-mingw32-gcc -O2 -static -o raw_launch.exe raw_launch.c */
@@ -15,10 +19,19 @@
 
 #define NAME L"QUELB_COMMAND_LINE"
 #define CHECK_MODES L"QUELB_CHECK_CONSOLE_MODES"
+#define START_RECORD L"QUELB_START_RECORD"
 
 static void Say(const char* text) {
   DWORD written;
   WriteFile(GetStdHandle(STD_ERROR_HANDLE), text, lstrlenA(text), &written, NULL);
+}
+
+/* Writes `digits` hexadecimal digits of `value` at `at` and gives the end. */
+static char* PutHex(char* at, DWORD value, int digits) {
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+    *at++ = "0123456789ABCDEF"[(value >> shift) & 0xF];
+  }
+  return at;
 }
 
 /* Says "raw_launch: the console's <which> mode was 0x<before>, is 0x<after>" when they differ. */
@@ -31,13 +44,42 @@ static void CompareMode(const char* which, DWORD before, DWORD after) {
   at += lstrlenA(which);
   for (int i = 0; i < 2; ++i) {
     lstrcpyA(at, i == 0 ? " mode was 0x" : ", is 0x");
-    at += lstrlenA(at);
-    for (int shift = 12; shift >= 0; shift -= 4) {
-      *at++ = "0123456789ABCDEF"[(values[i] >> shift) & 0xF];
-    }
+    at = PutHex(at + lstrlenA(at), values[i], 4);
   }
   lstrcpyA(at, "\n");
   Say(text);
+}
+
+/* Writes `text` to the start record `path` names, when one is named. */
+static void RecordStart(const wchar_t* path, const char* text) {
+  if (path == NULL) return;
+  HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written;
+  WriteFile(file, text, lstrlenA(text), &written, NULL);
+  SetEndOfFile(file);
+  CloseHandle(file);
+}
+
+/* Says why the program could not be started, by the system's error number, on standard error
+   and in the start record. */
+static void SayStartFailed(const wchar_t* record, DWORD error) {
+  char text[64] = "raw_launch: cannot start the program (error 0x";
+  char* at = PutHex(text + lstrlenA(text), error, 8);
+  lstrcpyA(at, ")\n");
+  Say(text);
+  RecordStart(record, text);
+}
+
+/* The value of the variable `name`, taken out of the environment the program gets; NULL when
+   it is not set. */
+static wchar_t* TakeVariable(const wchar_t* name) {
+  DWORD size = GetEnvironmentVariableW(name, NULL, 0);
+  if (size == 0) return NULL;
+  wchar_t* value = HeapAlloc(GetProcessHeap(), 0, size * sizeof *value);
+  if (value == NULL || GetEnvironmentVariableW(name, value, size) != size - 1) return NULL;
+  SetEnvironmentVariableW(name, NULL);
+  return value;
 }
 
 /* The program decides what Ctrl-C and Ctrl-Break do; this process only waits for it. A handler
@@ -62,6 +104,7 @@ int main(void) {
   SetEnvironmentVariableW(NAME, NULL);
   const BOOL checkModes = GetEnvironmentVariableW(CHECK_MODES, NULL, 0) != 0;
   SetEnvironmentVariableW(CHECK_MODES, NULL);
+  const wchar_t* record = TakeVariable(START_RECORD);
   DWORD inputMode = 0;
   DWORD outputMode = 0;
   GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &inputMode);
@@ -83,9 +126,10 @@ int main(void) {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child;
   if (!CreateProcessW(program, line, NULL, NULL, TRUE, 0, NULL, NULL, &startup, &child)) {
-    Say("raw_launch: cannot start the program\n");
+    SayStartFailed(record, GetLastError());
     return 125;
   }
+  RecordStart(record, "started");
   SetConsoleCtrlHandler(KeepWaiting, TRUE);
   WaitForSingleObject(child.hProcess, INFINITE);
   DWORD status = 125;

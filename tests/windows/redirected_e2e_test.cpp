@@ -52,7 +52,7 @@ class Redirected : public testing::Test {
     run.binary = wine_e2e::Loader();
     run.args = {kWindowsBuild + "/raw_launch.exe", QUELB_WINDOWS_BINARY};
     run.env.push_back("QUELB_COMMAND_LINE=quelb.exe" + input.afterName + input.tail);
-    return harness::RunRedirected(run);
+    return wine_e2e::StartedOnce(run, harness::RunRedirected);
   }
 
   // The Linux program with the same tail, as one argument.

@@ -40,6 +40,19 @@ find_tool() {  # NAME FALLBACK
 wine=${WINE:-$(find_tool wine64 /usr/lib/wine/wine64)}
 wineserver=${WINESERVER:-$(find_tool wineserver /usr/lib/wine/wineserver)}
 
+# Without its preloader (Debian's wine64 only suggests the package) the loader takes the
+# addresses wine needs only after the C library and the preloaded date-faking library are
+# mapped, and the kernel places the loader's heap anywhere in the gigabyte above it: about one
+# start in a few thousand then finds the heap where wine maps its shared user data page and
+# fails ("failed to map the shared user data: c0000018"), before the program runs. The
+# preloader takes those addresses before anything else is mapped.
+need_preloader() {
+  local loader
+  loader=$(realpath -- "$wine")
+  [[ -x $loader-preloader ]] ||
+    die "$loader-preloader not found: install the Debian package wine64-preloader"
+}
+
 use_prefix() {
   [[ -n ${1:-} ]] || die "no wine prefix given and WINEPREFIX is not set"
   WINEPREFIX=$(realpath -m -- "$1")
@@ -108,13 +121,16 @@ command=${1:-}
 [[ $# -gt 0 ]] && shift
 case $command in
   wine)
+    need_preloader
     echo "$wine"
     ;;
   prepare)
+    need_preloader
     use_prefix "${1:-${WINEPREFIX:-}}"
     locked prepare_unlocked
     ;;
   start)
+    need_preloader
     use_prefix "${1:-${WINEPREFIX:-}}"
     locked start_unlocked "${2:-}"
     ;;
@@ -137,6 +153,7 @@ case $command in
       esac
     done
     [[ $# -gt 0 ]] || die "run: no program given"
+    need_preloader
     use_prefix "$prefix"
     locked start_unlocked "${QUELB_WINE_PERSIST:-120}"
     if [[ -n $date ]]; then

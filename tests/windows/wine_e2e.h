@@ -1,14 +1,18 @@
 // What the end-to-end tests of quelb.exe share: the wine loader, the prefix of the cross build
-// with its server started before the first test, the environment every wine run gets, and
-// the Windows path of a Linux file.
+// with its server started before the first test, the environment every wine run gets, the
+// Windows path of a Linux file, and a run of quelb.exe that wine itself failed to start tried
+// once more.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "e2e_support.h"
 
 namespace wine_e2e {
 
@@ -60,6 +64,32 @@ inline std::string DosPath(const std::string& path) {
     if (c == '/') c = '\\';
   }
   return dos;
+}
+
+// Runs quelb.exe through raw_launch.exe by `run` (RunRedirected or RunOnTerminal), with a start
+// record in which raw_launch.exe writes "started" once quelb.exe runs, or why it could not
+// start it. A start that failed in wine itself (raw_launch.exe never ran, or wine could not
+// start quelb.exe) is said on standard error and tried once more; once quelb.exe was started,
+// its result stands whatever it is, so that no failure of the program is hidden.
+template <typename Launch, typename Result>
+Result StartedOnce(Launch launch, Result (*run)(const Launch&)) {
+  char record[] = "/tmp/quelb-start-XXXXXX";
+  const int descriptor = mkstemp(record);
+  if (descriptor >= 0) close(descriptor);
+  launch.env.push_back("QUELB_START_RECORD=" + DosPath(record));
+  Result result = run(launch);
+  std::string told = e2e::ReadFile(record);
+  if (told.ends_with('\n')) told.pop_back();
+  if (told != "started") {
+    std::fprintf(stderr, "wine did not start quelb.exe (%s); trying once more\n",
+                 told.empty() ? "raw_launch.exe did not run" : told.c_str());
+    e2e::WriteFile(record, "");
+    result = run(launch);
+    told = e2e::ReadFile(record);
+    if (told != "started") std::fprintf(stderr, "wine did not start quelb.exe again\n");
+  }
+  unlink(record);
+  return result;
 }
 
 }  // namespace wine_e2e
