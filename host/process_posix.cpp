@@ -29,15 +29,7 @@ sigset_t HeldWhileEnding() {
 // the signal's default handling then ends it.
 void EndBySignal(int signal) {
   RestoreTerminal();
-  struct sigaction standard {};
-  standard.sa_handler = SIG_DFL;
-  sigemptyset(&standard.sa_mask);
-  sigaction(signal, &standard, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(signal);
+  RaiseByDefault(signal);
 }
 
 // Catches the signals that end a run, so that the terminal is put back first. A signal that

@@ -183,15 +183,10 @@ struct sigaction JobAction(int signal) {
 void StopBySignal(int signal) {
   const int savedErrno = errno;
   SuspendTerminal();
-  struct sigaction standard {};
-  standard.sa_handler = SIG_DFL;
-  sigemptyset(&standard.sa_mask);
-  sigaction(signal, &standard, nullptr);
+  RaiseByDefault(signal);  // the program stops here and goes on from here
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signal);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(signal);  // the program stops here and goes on from here
   sigprocmask(SIG_BLOCK, &only, nullptr);
   const struct sigaction ours = JobAction(signal);
   sigaction(signal, &ours, nullptr);
@@ -267,6 +262,18 @@ void RestoreTerminal() {
   TakeInAnswers();
   WriteHandlerBytes(restore.bytes.load());
   LeaveRawMode();  // tcsetattr is async-signal-safe
+}
+
+void RaiseByDefault(int signal) {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(signal, &standard, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
 }
 
 void CatchStopSignals() {

@@ -46,6 +46,11 @@ void SetAnswerTaker(void (*takeInAnswers)());
 // left in raw mode. Async-signal-safe; calling it again does no harm.
 void RestoreTerminal();
 
+// For a signal handler: gives `signal` its default handling, lets it through the handler's
+// mask and raises it, so that the program ends or stops by it. When that handling is a stop,
+// it returns once the program goes on, with the signal still unblocked. Async-signal-safe.
+void RaiseByDefault(int signal);
+
 // Job control while the program itself runs on a terminal. A stop signal (SIGTSTP, SIGTTIN,
 // SIGTTOU) puts back what the program set up on the terminal, its mode too, and then stops
 // the program for real; when it goes on in the foreground (or any SIGCONT comes there), the
