@@ -23,7 +23,7 @@ const char* ValueOf(const char* const* environment, std::string_view name) {
 }
 
 // The locale that setlocale(LC_CTYPE, "") would take from `environment`.
-std::string_view CharacterTypeLocale(const char* const* environment) {
+const char* CharacterTypeLocale(const char* const* environment) {
   for (const std::string_view name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = ValueOf(environment, name);
     if (value != nullptr && *value != '\0') return value;
@@ -34,10 +34,12 @@ std::string_view CharacterTypeLocale(const char* const* environment) {
 }  // namespace
 
 Encoding LocaleEncodingIn(const char* const* environment) {
-  const std::string_view name = CharacterTypeLocale(environment);
+  const char* name = CharacterTypeLocale(environment);
   // The C locale is ASCII: a run without a locale loads none.
-  if (name == "C" || name == "POSIX") return Encoding::kSingleByte;
-  const locale_t locale = newlocale(LC_CTYPE_MASK, name.data(), nullptr);
+  if (std::string_view(name) == "C" || std::string_view(name) == "POSIX") {
+    return Encoding::kSingleByte;
+  }
+  const locale_t locale = newlocale(LC_CTYPE_MASK, name, nullptr);
   if (locale == nullptr) return Encoding::kSingleByte;
   const bool utf8 = std::string_view(nl_langinfo_l(CODESET, locale)) == "UTF-8";
   freelocale(locale);
