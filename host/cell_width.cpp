@@ -3,9 +3,14 @@
 
 #include <algorithm>
 
-#include "host/cell_width_table.h"
-
 namespace quelb {
+namespace {
+
+constexpr CellRange kCellRanges[] = {
+#include "host/cell_width_ranges.inc"
+};
+
+}  // namespace
 
 int CellWidthIn(std::span<const CellRange> ranges, char32_t character) {
   const auto after =
