@@ -32,7 +32,7 @@ void AddExample(std::string& text, std::string_view form, std::string_view sched
   row += "quelb ";
   row += schedule;
   row += ' ';
-  row += system_words::kScript;
+  row += kSystemWords.script;
   PadTo(row, 57);
   row += runs;
   AddLine(text, {row});
@@ -44,7 +44,7 @@ std::string UsageText() {
   AddLine(text, {"  or:  quelb --next[=N] SCHEDULE [COMMAND...]"});
   AddLine(text, {"  or:  quelb --help | --version"});
   AddLine(text,
-          {"Runs COMMAND through ", system_words::kInterpreter, " when today matches SCHEDULE;"});
+          {"Runs COMMAND through ", kSystemWords.interpreter, " when today matches SCHEDULE;"});
   AddLine(text, {"otherwise says why not and runs nothing."});
   AddLine(text, {});
   AddLine(text, {"Schedules:"});
@@ -62,7 +62,7 @@ std::string UsageText() {
   AddLine(text, {"  --version    print the version and the copyright and exit"});
   AddLine(text, {"--help and --version count only as the whole command line."});
   AddLine(text, {});
-  AddLine(text, {"More in the manual: ", system_words::kManual});
+  AddLine(text, {"More in the manual: ", kSystemWords.manual});
   AddLine(text, {"Report bugs to: quelb@example.org"});
   return text;
 }

@@ -64,14 +64,14 @@ TEST(InformationRequested, TheUsageNamesEveryFormAndOptionAndEndsWithTheMailAddr
   for (const std::string_view part :
        {std::string_view("quelb FRI "), std::string_view("quelb 6 "),
         std::string_view("quelb NYNYNYN "), std::string_view("quelb =15 "),
-        std::string_view("the next N dates (default 7)"), system_words::kInterpreter,
-        system_words::kScript, system_words::kManual}) {
+        std::string_view("the next N dates (default 7)"), kSystemWords.interpreter,
+        kSystemWords.script, kSystemWords.manual}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   int examples = 0;
   for (const std::string& line : lines) {
     EXPECT_LE(line.size(), 80U) << line;
-    if (line.find(system_words::kScript) == std::string::npos) continue;
+    if (line.find(kSystemWords.script) == std::string::npos) continue;
     ++examples;
     EXPECT_EQ(line.find(" runs on "), 56U) << "the table's columns: " << line;
   }

@@ -5,13 +5,15 @@
 
 #include <string_view>
 
-namespace quelb::system_words {
+namespace quelb {
 
-// What runs COMMAND: the shell, or the interpreter COMSPEC names.
-extern const std::string_view kInterpreter;
-// A script a schedule might run, as the examples name it.
-extern const std::string_view kScript;
-// Where the manual is read.
-extern const std::string_view kManual;
+struct SystemWords {
+  std::string_view interpreter;  // what runs COMMAND: the shell, or the interpreter COMSPEC names
+  std::string_view script;       // a script a schedule might run, as the examples name it
+  std::string_view manual;       // where the manual is read
+};
 
-}  // namespace quelb::system_words
+// The words of the system the program is built for.
+extern const SystemWords kSystemWords;
+
+}  // namespace quelb

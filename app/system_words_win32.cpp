@@ -2,10 +2,9 @@
 // program's own folder, as the zip unpacks it.
 #include "app/system_words.h"
 
-namespace quelb::system_words {
+namespace quelb {
 
-extern const std::string_view kInterpreter = "%COMSPEC% /C";
-extern const std::string_view kScript = "backup.bat";
-extern const std::string_view kManual = "quelb.txt, beside quelb.exe";
+extern const SystemWords kSystemWords = {"%COMSPEC% /C", "backup.bat",
+                                         "quelb.txt, beside quelb.exe"};
 
-}  // namespace quelb::system_words
+}  // namespace quelb
