@@ -36,9 +36,12 @@ std::optional<int> ReadCount(std::string_view digits) {
   return count;
 }
 
-int Complain(const PreviewTarget& target, const std::string& message, bool withUsage) {
+// Whether a complaint about the command line is followed by the preview's usage line.
+enum class UsageLine { kOmitted, kShown };
+
+int Complain(const PreviewTarget& target, const std::string& message, UsageLine usage) {
   std::string text = "quelb: " + message + std::string(target.lineEnd);
-  if (withUsage) text += std::string(kUsage) + std::string(target.lineEnd);
+  if (usage == UsageLine::kShown) text += std::string(kUsage) + std::string(target.lineEnd);
   target.errors->Write(text);
   return kCannotPreview;
 }
@@ -86,7 +89,9 @@ int ListDates(const CommandTail& tail, const ScheduleReading& reading, CalendarD
     status = kNoDateListed;
   } else {
     const std::vector<CalendarDate> dates = NextRunDates(tail, today, count);
-    for (const CalendarDate date : dates) text += DateLine(date, date == today) + lineEnd;
+    for (const CalendarDate date : dates) {
+      text += DateLine(date, date == today ? DateMark::kToday : DateMark::kOtherDay) + lineEnd;
+    }
     if (static_cast<int>(dates.size()) < count) {
       text += "No later date: the calendar ends on 9999-12-31." + lineEnd;
     }
@@ -112,15 +117,17 @@ std::optional<int> PreviewSchedule(std::string_view rawTail, std::string_view sy
     return Complain(
         target,
         "in " + Quoted(word, target.characters) + ", N must be a whole number from 1 to 1000",
-        true);
+        UsageLine::kShown);
   }
   const CommandTail tail = NormaliseTail(std::string_view(line).substr(word.size()));
-  if (tail.text.empty()) return Complain(target, "--next needs a schedule", true);
+  if (tail.text.empty()) return Complain(target, "--next needs a schedule", UsageLine::kShown);
 
   const ScheduleReading reading = ReadSchedule(tail);
-  if (reading.fault) return Complain(target, FaultMessage(reading, target.characters), false);
+  if (reading.fault) {
+    return Complain(target, FaultMessage(reading, target.characters), UsageLine::kOmitted);
+  }
   if (RunsOnSomeDay(reading) && reading.command.size() > kLongestCommand) {
-    return Complain(target, CommandTooLongMessage(reading.command.size()), false);
+    return Complain(target, CommandTooLongMessage(reading.command.size()), UsageLine::kOmitted);
   }
   return ListDates(tail, reading, DateOfSystemDate(systemDate), *count, target);
 }

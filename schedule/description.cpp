@@ -284,9 +284,10 @@ std::string NeverRunsReason(const ScheduleReading& reading, Characters character
   return DayWordNeverRuns(reading.schedule, characters);
 }
 
-std::string DateLine(CalendarDate date, bool today) {
+std::string DateLine(CalendarDate date, DateMark mark) {
   const std::string_view name = ReckonWeekday(SystemDateOf(date)).todayName;
-  return IsoDate(date) + " " + std::string(name.substr(0, 3)) + (today ? " (today)" : "");
+  return IsoDate(date) + " " + std::string(name.substr(0, 3)) +
+         (mark == DateMark::kToday ? " (today)" : "");
 }
 
 }  // namespace quelb

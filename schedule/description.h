@@ -27,7 +27,10 @@ std::string DescribeReading(const ScheduleReading& reading, Characters character
 // been meant for.
 std::string NeverRunsReason(const ScheduleReading& reading, Characters characters);
 
+// Whether a listed date is the one the preview starts from.
+enum class DateMark { kOtherDay, kToday };
+
 // A listed date: `2027-02-15 Mon`, and ` (today)` after the start date.
-std::string DateLine(CalendarDate date, bool today);
+std::string DateLine(CalendarDate date, DateMark mark);
 
 }  // namespace quelb

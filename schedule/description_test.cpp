@@ -128,10 +128,10 @@ TEST(NeverRunsReason, SaysWhyAndWhatADayWordCouldHaveBeen) {
 }
 
 TEST(DateLine, IsoDateAndWeekday) {
-  EXPECT_EQ(DateLine({2027, 2, 15}, true), "2027-02-15 Mon (today)");
-  EXPECT_EQ(DateLine({2027, 2, 20}, false), "2027-02-20 Sat");
-  EXPECT_EQ(DateLine({1, 1, 1}, false), "0001-01-01 Mon");
-  EXPECT_EQ(DateLine({9999, 12, 31}, false), "9999-12-31 Fri");
+  EXPECT_EQ(DateLine({2027, 2, 15}, DateMark::kToday), "2027-02-15 Mon (today)");
+  EXPECT_EQ(DateLine({2027, 2, 20}, DateMark::kOtherDay), "2027-02-20 Sat");
+  EXPECT_EQ(DateLine({1, 1, 1}, DateMark::kOtherDay), "0001-01-01 Mon");
+  EXPECT_EQ(DateLine({9999, 12, 31}, DateMark::kOtherDay), "9999-12-31 Fri");
 }
 
 }  // namespace
