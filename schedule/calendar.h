@@ -24,8 +24,8 @@ int DaysInMonth(int year, int month);
 // The day after `date`; none after 31 December 9999, where the calendar ends.
 std::optional<CalendarDate> NextDay(CalendarDate date);
 
-// The date of a ten-character month-day-year system date text, cut by the positions the
-// weekday reckoning cuts it by.
+// The date of a ten-character month-day-year system date text, its fields cut at their fixed
+// positions; the weekday reckoning reads the clock's text by it too.
 CalendarDate DateOfSystemDate(std::string_view systemDate);
 
 // The ten-character month-day-year text of a date, as the clock gives today: "03-05-1996".

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "schedule/calendar.h"
+
 namespace quelb {
 namespace {
 
@@ -11,13 +13,6 @@ constexpr std::array<int, 12> kMonthLengthTable = {31, 28, 31, 30, 31, 30, 31, 3
 // Rows of fixed size, so that the table needs no relocation at start-up.
 constexpr char kDayNameTable[7][10] = {"Friday",  "Saturday",  "Sunday",  "Monday",
                                        "Tuesday", "Wednesday", "Thursday"};
-
-// The number a text of decimal digits spells.
-int ReadDigits(std::string_view digits) {
-  int value = 0;
-  for (const char digit : digits) value = value * 10 + (digit - '0');
-  return value;
-}
 
 // The 365.25-day count knows a 29 February in every fourth year; the Gregorian calendar
 // drops it in the century years not divisible by 400. These are the days that lie between
@@ -34,10 +29,8 @@ int DroppedLeapDays(int year, int month) {
 }  // namespace
 
 Today ReckonWeekday(std::string_view systemDate) {
-  const int month = ReadDigits(systemDate.substr(0, 2));
+  const auto [year, month, day] = DateOfSystemDate(systemDate);
   const std::string_view dayText = systemDate.substr(3, 2);
-  const int day = ReadDigits(dayText);
-  const int year = ReadDigits(systemDate.substr(6, 4));
 
   std::array<int, 12> monthLengths = kMonthLengthTable;
   const int base = year * 1461 / 4;  // year times 365.25, rounded down
