@@ -79,6 +79,15 @@ inline bool IsReport(const std::string& line, const std::string& message) {
                                                      "[0-9A-F]{4}:[0-9A-F]{4}"));
 }
 
+// A run of `script` by a job-control shell: each command it starts is a job of its own, whose
+// process group the terminal's signal keys reach alone, and which the shell's fg and bg move.
+inline harness::TerminalRun InJobControlShell(const std::string& script) {
+  harness::TerminalRun run;
+  run.binary = "/bin/sh";
+  run.args = {"-c", "set -m; " + script};
+  return run;
+}
+
 // A new empty directory of the test's own.
 inline std::string TemporaryDirectory() {
   std::string pattern = (std::filesystem::temp_directory_path() / "quelb-e2e-XXXXXX").string();

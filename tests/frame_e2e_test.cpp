@@ -223,10 +223,8 @@ TEST(RunTimeError, NoPromptWhenInputOrOutputIsRedirected) {
 }
 
 TEST(RunTimeError, InTheBackgroundThereIsNoPromptAndNoStop) {
-  TerminalRun run;
-  run.binary = "/bin/sh";
-  run.args = {"-c",
-              std::string("set -m; '") + QUELB_ERROR_PATH_BINARY + "' 5 & wait $!; echo waited-$?"};
+  TerminalRun run = e2e::InJobControlShell(std::string("'") + QUELB_ERROR_PATH_BINARY +
+                                           "' 5 & wait $!; echo waited-$?");
   run.timeoutMs = 5000;
   const auto result = RunOnTerminal(run);
   ASSERT_FALSE(result.timedOut);

@@ -322,10 +322,8 @@ TEST(LaunchOnTerminal, KeysTypedAheadDuringTheCommandReachTheShellAfterwards) {
 
 TEST(LaunchOnTerminal, ABackgroundRunIsNotStoppedForTheCursorQuery) {
   // A program in the background that changed the terminal's mode would be stopped.
-  TerminalRun run;
-  run.binary = "/bin/sh";
-  run.args = {"-c", std::string("set -m; '") + QUELB_BINARY +
-                        "' MON 'echo child' & wait $!; echo waited-$?"};
+  TerminalRun run = e2e::InJobControlShell(std::string("'") + QUELB_BINARY +
+                                           "' MON 'echo child' & wait $!; echo waited-$?");
   run.timeoutMs = 5000;
   const auto result = RunOnTerminal(run);
   ASSERT_FALSE(result.timedOut);

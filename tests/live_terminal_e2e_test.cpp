@@ -119,12 +119,11 @@ std::string Between(const std::string& bytes, const std::string& from, const std
 TEST(JobControl, AStopAtTheKeyPromptPutsTheTerminalBackAndTheContinueSetsItUpAgain) {
   // A job-control shell runs the program as a job of its own, notes the terminal's mode
   // while it is stopped, and brings it back with fg; the window is resized meanwhile.
-  TerminalRun run;
-  run.binary = "/bin/sh";
-  run.args = {"-c", std::string("set -m; '") + QUELB_ERROR_PATH_BINARY +
-                        "' 5; echo stopped-$?; stty -a | tr ' ' '\\n' | grep -x -e -echo -e "
-                        "echo -e icanon -e -icanon | tr '\\n' ' '; echo; sleep 0.3; fg >/dev/null; "
-                        "echo ended-$?"};
+  TerminalRun run = e2e::InJobControlShell(
+      std::string("'") + QUELB_ERROR_PATH_BINARY +
+      "' 5; echo stopped-$?; stty -a | tr ' ' '\\n' | grep -x -e -echo -e "
+      "echo -e icanon -e -icanon | tr '\\n' ' '; echo; sleep 0.3; fg >/dev/null; "
+      "echo ended-$?");
   run.timeoutMs = 6000;
   run.actions = {
       {.waitFor = "Hit any key", .delayMs = 300, .signal = SIGTSTP, .toForeground = true},
@@ -162,11 +161,9 @@ TEST(JobControl, AStopAtTheKeyPromptPutsTheTerminalBackAndTheContinueSetsItUpAga
 // stopped and how it ended. The library stands alone in LD_PRELOAD: the real clock, and
 // schedules that give the same run on every day.
 TerminalResult RunStoppedAtWrite(const std::string& stopAt, const std::string& tail) {
-  TerminalRun run;
-  run.binary = "/bin/sh";
-  run.args = {"-c", "set -m; QUELB_TEST_STOP_AT_WRITE=" + stopAt + " LD_PRELOAD='" +
-                        QUELB_STOP_AT_WRITE_LIBRARY + "' '" + QUELB_BINARY + "' " + tail +
-                        "; echo stopped-$?; fg >/dev/null; echo ended-$?"};
+  TerminalRun run = e2e::InJobControlShell(
+      "QUELB_TEST_STOP_AT_WRITE=" + stopAt + " LD_PRELOAD='" + QUELB_STOP_AT_WRITE_LIBRARY + "' '" +
+      QUELB_BINARY + "' " + tail + "; echo stopped-$?; fg >/dev/null; echo ended-$?");
   run.date = "";
   run.timeoutMs = 6000;
   return RunOnTerminal(run);
@@ -229,11 +226,10 @@ TEST(JobControl, AStopAsTheTerminalIsHandedOverComesOnceItIsHandedOver) {
 TEST(JobControl, InTheBackgroundAtTheKeyPromptNothingIsSetUp) {
   // Stopped at the key prompt and sent on in the background with bg, the program stops again
   // when it reads the key typed meanwhile, and takes it once fg brings it back.
-  TerminalRun run;
-  run.binary = "/bin/sh";
-  run.args = {"-c", std::string("set -m; '") + QUELB_ERROR_PATH_BINARY +
-                        "' 5; echo stopped-$?; bg >/dev/null; echo in-back''ground; sleep 0.6; "
-                        "echo before-fg; fg >/dev/null; echo ended-$?"};
+  TerminalRun run = e2e::InJobControlShell(
+      std::string("'") + QUELB_ERROR_PATH_BINARY +
+      "' 5; echo stopped-$?; bg >/dev/null; echo in-back''ground; sleep 0.6; "
+      "echo before-fg; fg >/dev/null; echo ended-$?");
   run.timeoutMs = 6000;
   run.actions = {
       {.waitFor = "Hit any key", .delayMs = 300, .signal = SIGTSTP, .toForeground = true},
@@ -295,11 +291,9 @@ TEST(JobControl, AStopTheCallerIgnoredStaysIgnored) {
 
 TEST(JobControl, AStopWhileTheCommandRunsIsTheCommands) {
   // The program stops and goes on with its child and draws nothing meanwhile.
-  TerminalRun run;
-  run.binary = "/bin/sh";
-  run.args = {"-c", std::string("set -m; '") + QUELB_BINARY +
-                        "' MON 'echo child; sleep 0.4'; echo stopped-$?; fg >/dev/null; "
-                        "echo ended-$?"};
+  TerminalRun run = e2e::InJobControlShell(
+      std::string("'") + QUELB_BINARY +
+      "' MON 'echo child; sleep 0.4'; echo stopped-$?; fg >/dev/null; echo ended-$?");
   run.timeoutMs = 6000;
   run.actions = {{.waitFor = "child", .delayMs = 100, .signal = SIGTSTP, .toForeground = true}};
   const auto result = RunOnTerminal(run);

@@ -60,12 +60,11 @@ class Query : public ::testing::Test {
   // interrupt ends the program.
   harness::TerminalResult RunAsJob(QueryAnswers answers, const std::vector<Action>& actions,
                                    const std::vector<std::string>& env = {}) {
-    TerminalRun run;
-    run.binary = "/bin/sh";
-    run.args = {"-c", std::string("set -m; trap : INT; '") + QUELB_BINARY +
-                          "' YYYYYYY 'printf \"ch%sld\\n\" i'; echo status-$?; sleep 1.5; "
-                          "stty -icanon -echo min 0 time 3; cat > left; stty icanon echo; "
-                          "fg >/dev/null 2>&1; echo fin''ished-$?"};
+    TerminalRun run =
+        e2e::InJobControlShell(std::string("trap : INT; '") + QUELB_BINARY +
+                               "' YYYYYYY 'printf \"ch%sld\\n\" i'; echo status-$?; sleep 1.5; "
+                               "stty -icanon -echo min 0 time 3; cat > left; stty icanon echo; "
+                               "fg >/dev/null 2>&1; echo fin''ished-$?");
     run.date = "";
     run.workdir = dir_;
     run.timeoutMs = 10000;
