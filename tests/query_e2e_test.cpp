@@ -43,14 +43,9 @@ class Query : public ::testing::Test {
                           "' YYYYYYY 'printf \"ch%sld\\n\" i; sleep 0.3; date +%s%N > ended'; "
                           "date +%s%N > back; sleep 0.6; stty -icanon -echo min 0 time 3; "
                           "cat > left; echo fin''ished"};
-    run.date = "";
-    run.workdir = dir_;
     run.timeoutMs = 8000;
     run.answerQueries = answerQueries;
-    run.answers = answers;
-    run.actions = actions;
-    run.env = env;
-    return RunOnTerminal(run);
+    return RunHere(run, answers, actions, env);
   }
 
   // The same as a job of a job-control shell: the terminal's signal keys reach the program
@@ -65,9 +60,16 @@ class Query : public ::testing::Test {
                                "' YYYYYYY 'printf \"ch%sld\\n\" i'; echo status-$?; sleep 1.5; "
                                "stty -icanon -echo min 0 time 3; cat > left; stty icanon echo; "
                                "fg >/dev/null 2>&1; echo fin''ished-$?");
+    run.timeoutMs = 10000;
+    return RunHere(run, answers, actions, env);
+  }
+
+  // Runs `run` in the test's directory on the real clock.
+  harness::TerminalResult RunHere(TerminalRun run, QueryAnswers answers,
+                                  const std::vector<Action>& actions,
+                                  const std::vector<std::string>& env) {
     run.date = "";
     run.workdir = dir_;
-    run.timeoutMs = 10000;
     run.answers = answers;
     run.actions = actions;
     run.env = env;
