@@ -18,3 +18,14 @@ finish_checks() {
   fi
   echo "all $1 checks passed"
 }
+
+# Takes the one argument of a check of a built tree, BUILD_DIR, into build_dir as an absolute
+# path; anything else is a usage error.
+take_build_dir() {
+  if (($# != 1)); then
+    echo "usage: $0 BUILD_DIR" >&2
+    exit 2
+  fi
+  # shellcheck disable=SC2034 # read by the check that sources this file
+  build_dir=$(cd "$1" && pwd)
+}

@@ -8,12 +8,10 @@
 #
 # Prints one line per check and exits non-zero when any check fails.
 set -euo pipefail
+# shellcheck source=tests/check_report.sh
+source "$(dirname "$0")/check_report.sh"
 
-if (($# != 1)); then
-  echo "usage: $0 BUILD_DIR" >&2
-  exit 2
-fi
-build_dir=$(cd "$1" && pwd)
+take_build_dir "$@"
 root=$(cd "$(dirname "$0")/.." && pwd)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
 faketime_library=${QUELB_FAKETIME_LIBRARY:-/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1}
@@ -21,8 +19,6 @@ faketime_library=${QUELB_FAKETIME_LIBRARY:-/usr/lib/x86_64-linux-gnu/faketime/li
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# shellcheck source=tests/check_report.sh
-source "$(dirname "$0")/check_report.sh"
 check() {
   local name=$1
   shift

@@ -8,20 +8,15 @@
 #
 # Prints one line per check and exits non-zero when any check fails.
 set -euo pipefail
+# shellcheck source=tests/check_report.sh
+source "$(dirname "$0")/check_report.sh"
 
-if (($# != 1)); then
-  echo "usage: $0 BUILD_DIR" >&2
-  exit 2
-fi
-build_dir=$(cd "$1" && pwd)
+take_build_dir "$@"
 root=$(cd "$(dirname "$0")/.." && pwd)
 faketime_library=${QUELB_FAKETIME_LIBRARY:-/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-
-# shellcheck source=tests/check_report.sh
-source "$(dirname "$0")/check_report.sh"
 
 # The commands as README gives them, from ./build/quelb to the end of their line.
 mapfile -t commands < <(grep -o '\./build/quelb "\$(.*' "$root/README.md" | awk '!seen[$0]++')
