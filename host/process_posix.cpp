@@ -17,10 +17,8 @@ constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT}
 // The signals held while an ending's handler puts the terminal back: the other endings, and
 // the stops, whose continue would set the terminal up again.
 sigset_t HeldWhileEnding() {
-  sigset_t held;
-  sigemptyset(&held);
+  sigset_t held = JobSignalSet();
   for (const int signal : kEndingSignals) sigaddset(&held, signal);
-  for (const int stop : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT}) sigaddset(&held, stop);
   return held;
 }
 

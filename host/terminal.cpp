@@ -158,13 +158,6 @@ void ResumeTerminal() {
 void StopBySignal(int signal);
 void ContinueBySignal(int signal);
 
-sigset_t JobSignalSet() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  for (const int signal : kJobSignals) sigaddset(&signals, signal);
-  return signals;
-}
-
 struct sigaction JobAction(int signal) {
   struct sigaction action {};
   action.sa_handler = signal == SIGCONT ? ContinueBySignal : StopBySignal;
@@ -274,6 +267,13 @@ void RaiseByDefault(int signal) {
   sigaddset(&only, signal);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(signal);
+}
+
+sigset_t JobSignalSet() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int signal : kJobSignals) sigaddset(&signals, signal);
+  return signals;
 }
 
 void CatchStopSignals() {

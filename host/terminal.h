@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,10 @@ void RestoreTerminal();
 // mask and raises it, so that the program ends or stops by it. When that handling is a stop,
 // it returns once the program goes on, with the signal still unblocked. Async-signal-safe.
 void RaiseByDefault(int signal);
+
+// The job-control signals: the stops (SIGTSTP, SIGTTIN, SIGTTOU) and SIGCONT, the set that a
+// handler which puts the terminal back or sets it up again holds off meanwhile.
+sigset_t JobSignalSet();
 
 // Job control while the program itself runs on a terminal. A stop signal (SIGTSTP, SIGTTIN,
 // SIGTTOU) puts back what the program set up on the terminal, its mode too, and then stops
