@@ -90,9 +90,4 @@ std::string_view FormatErrorReport(int number, ReportAddress address, ReportBuff
   return {buffer.data(), at};
 }
 
-std::string FormatErrorReport(int number, ReportAddress address) {
-  ReportBuffer buffer;
-  return std::string(FormatErrorReport(number, address, buffer));
-}
-
 }  // namespace quelb

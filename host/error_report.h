@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <string>
 #include <string_view>
 
 namespace quelb {
@@ -42,11 +41,8 @@ std::string_view RunTimeErrorMessage(int number);
 ReportAddress ReportAddressOf(std::string_view file, unsigned line);
 ReportAddress ReportAddressOf(const SourceSite& where);
 
-// The report's bytes: CR LF, message, module, address, CR LF.
-std::string FormatErrorReport(int number, ReportAddress address);
-
-// The same bytes written into `buffer`, which holds the longest report: allocates nothing, for
-// the report of an allocation that failed.
+// The report's bytes, CR LF, message, module, address, CR LF, written into `buffer`, which
+// holds the longest report: allocates nothing, for the report of an allocation that failed.
 using ReportBuffer = std::array<char, 80>;
 std::string_view FormatErrorReport(int number, ReportAddress address, ReportBuffer& buffer);
 

@@ -25,9 +25,10 @@ TEST(RunTimeErrorMessage, EveryRowAndTheRest) {
 }
 
 TEST(FormatErrorReport, LineEndsModuleAndAddress) {
-  EXPECT_EQ(FormatErrorReport(5, {2, 0x1F}),
+  ReportBuffer buffer;
+  EXPECT_EQ(FormatErrorReport(5, {2, 0x1F}, buffer),
             "\r\nIllegal function call in module QUELB    at address 0002:001F\r\n");
-  EXPECT_EQ(FormatErrorReport(99, {0xABCD, 0xFFFF}),
+  EXPECT_EQ(FormatErrorReport(99, {0xABCD, 0xFFFF}, buffer),
             "\r\nUnprintable error in module QUELB    at address ABCD:FFFF\r\n");
 }
 
