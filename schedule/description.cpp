@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "schedule/number.h"
+#include "schedule/verdict.h"
 #include "schedule/weekday.h"
 
 namespace quelb {
@@ -15,7 +16,6 @@ namespace {
 // Rows of fixed size, Sunday first as in a mask.
 constexpr char kWeekdayNames[7][10] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                        "Thursday", "Friday", "Saturday"};
-constexpr char kDayWords[7][4] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // The code points that a terminal shows as nothing or acts on: the C1 controls, and the

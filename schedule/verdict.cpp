@@ -8,13 +8,10 @@
 namespace quelb {
 namespace {
 
-// Rows of fixed size, so that the table needs no relocation at start-up.
-constexpr char kDayCodeNames[7][4] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
-
 // A whole day of "1" to "7" names the weekday from Sunday to Saturday.
 std::string ReplaceDayCode(const std::string& day) {
   if (day.size() == 1 && day[0] >= '1' && day[0] <= '7') {
-    return {kDayCodeNames[day[0] - '1'], 3};
+    return {kDayWords[day[0] - '1'], 3};
   }
   return day;
 }

@@ -11,6 +11,10 @@
 
 namespace quelb {
 
+// The day words from Sunday to Saturday, for which the day codes 1 to 7 stand. Rows of fixed
+// size, so that the table needs no relocation at start-up.
+inline constexpr char kDayWords[7][4] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+
 enum class VerdictKind {
   kRunEvent,            // today is the requested weekday
   kNotToday,            // a weekday or mask that is not today
