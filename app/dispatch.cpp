@@ -2,9 +2,9 @@
 #include "app/dispatch.h"
 
 #include "app/texts.h"
-#include "host/error_report.h"
-#include "host/launch.h"
-#include "host/process.h"
+#include "host/process/launch.h"
+#include "host/process/process.h"
+#include "host/system/error_report.h"
 
 namespace quelb {
 

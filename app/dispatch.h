@@ -2,7 +2,7 @@
 // through the command interpreter and waited for.
 #pragma once
 
-#include "host/console.h"
+#include "host/console/console.h"
 #include "schedule/verdict.h"
 
 namespace quelb {

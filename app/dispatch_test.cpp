@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/process.h"
+#include "host/process/process.h"
 #include "tests/fail_on_run_time_error.h"
 #include "tests/recording_writer.h"
 

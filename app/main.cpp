@@ -6,10 +6,10 @@
 #include "app/options.h"
 #include "app/preview.h"
 #include "app/run.h"
-#include "host/console.h"
-#include "host/locale.h"
-#include "host/process.h"
-#include "host/writer.h"
+#include "host/console/console.h"
+#include "host/process/process.h"
+#include "host/system/locale.h"
+#include "host/system/writer.h"
 
 int main(int argc, char** argv) {
   const std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);

@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "app/system_words.h"
-#include "host/writer.h"
+#include "host/system/writer.h"
 
 namespace quelb {
 namespace {

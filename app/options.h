@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/writer.h"
+#include "host/system/writer.h"
 
 namespace quelb {
 

@@ -11,7 +11,7 @@
 
 #include "app/system_words.h"
 #include "app/texts.h"
-#include "host/writer.h"
+#include "host/system/writer.h"
 #include "tests/recording_writer.h"
 
 namespace quelb {

@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
-#include "host/placing.h"
-#include "host/writer.h"
+#include "host/console/placing.h"
+#include "host/system/writer.h"
 #include "schedule/description.h"
 
 namespace quelb {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/writer.h"
+#include "host/system/writer.h"
 #include "tests/recording_writer.h"
 
 namespace quelb {

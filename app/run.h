@@ -4,12 +4,12 @@
 
 #include <span>
 
-#include "host/console.h"
+#include "host/console/console.h"
 
 namespace quelb {
 
 // Runs the program on its arguments (argv[1] onwards), from which, on Linux, the command tail
-// is rebuilt (host/command_line.h). Does not return.
+// is rebuilt (host/system/command_line.h). Does not return.
 [[noreturn]] void RunSchedule(Console& console, std::span<const char* const> arguments);
 
 // The run's opening: the screen cleared, the banner in white and an empty line, then green,

@@ -1,5 +1,5 @@
 // The words of the usage text that differ from one system to the other: what runs the
-// command, a script's name and where the manual is (the line end is host/writer.h's). Each
+// command, a script's name and where the manual is (the line end is host/system/writer.h's). Each
 // system's side holds only its own words.
 #pragma once
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "fuzz/check.h"
-#include "host/placing.h"
+#include "host/console/placing.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "app/run.h"
-#include "host/console.h"
-#include "host/locale.h"
-#include "host/process.h"
-#include "host/writer.h"
+#include "host/console/console.h"
+#include "host/process/process.h"
+#include "host/system/locale.h"
+#include "host/system/writer.h"
 
 int main(int argc, char** argv) {
   quelb::StartProcess();

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/console.h"
-#include "host/error_report.h"
+#include "host/console/console.h"
+#include "host/system/error_report.h"
 
 namespace quelb {
 

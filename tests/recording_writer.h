@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/writer.h"
+#include "host/system/writer.h"
 
 namespace quelb {
 

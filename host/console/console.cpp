@@ -1,0 +1,158 @@
+// The console's two routes and what they share: the redirected stream, written here; the
+// drawn display, told by the placing model what each operation changes, in the order the
+// operations need; the colour check and how the bytes of a text are read. Each operation
+// reaches the stream, or the display, in one write.
+#include "host/console/console.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "host/system/error_report.h"
+
+namespace quelb {
+namespace {
+
+bool HasStandIn(const std::vector<DisplayStep>& steps) {
+  return std::any_of(steps.begin(), steps.end(), [](const DisplayStep& step) {
+    return step.kind == StepKind::kGlyph && step.glyph.shape == GlyphShape::kStandIn;
+  });
+}
+
+}  // namespace
+
+Console::Console(ConsoleTarget target) : target_(std::move(target)) {
+  if (Drawn()) model_.geometry = target_.display->Size();
+  // Room for any line of the program's own at once, so that printing one grows nothing.
+  out_.reserve(256);
+}
+
+void Console::Start() {
+  if (!Drawn()) return;
+  target_.display->Start();
+  target_.display->Flush();
+}
+
+Encoding Console::EncodingOf(std::string_view text) const {
+  return HasHighBytes(text) ? target_.encoding : Encoding::kSingleByte;
+}
+
+// The stand-ins a terminal shows for the bytes that have no glyph of their own.
+StandIns Console::TerminalStandIns() const {
+  return target_.encoding == Encoding::kUtf8 ? StandIns::kCp437 : StandIns::kQuestionMark;
+}
+
+Ink Console::InkFor(const std::vector<DisplayStep>& steps) const {
+  return {foreground_, HasStandIn(steps) ? TerminalStandIns() : StandIns::kNone};
+}
+
+void Console::Send(const std::string& bytes) {
+  if (bytes.empty()) return;
+  const int error = target_.writer->Write(bytes);
+  if (error == EIO && target_.route == Route::kStream) {
+    target_.raise(*this, kDeviceIoError, SourceSite::Here());
+  }
+}
+
+void Console::Print(std::string_view text, Ending ending) {
+  Resume();
+  const Encoding encoding = EncodingOf(text);
+  if (!Drawn()) {
+    // A terminal written like a stream still gets no raw control byte.
+    const StandIns standIns = OutputIsConsole() ? TerminalStandIns() : StandIns::kNone;
+    out_.clear();
+    PlaceOnStream(streamColumn_, text, ending, encoding, out_, standIns);
+    Send(out_);
+    return;
+  }
+  steps_.clear();
+  PlaceOnDisplay(model_, text, ending, encoding, steps_);
+  target_.display->Draw(steps_, InkFor(steps_));
+  target_.display->Flush();
+}
+
+void Console::ClearScreen() {
+  Resume();
+  steps_.clear();
+  PlaceClear(model_, steps_);
+  if (!Drawn()) return;
+  target_.display->Draw(steps_, InkFor(steps_));
+  target_.display->Flush();
+}
+
+void Console::SetForeground(int colour, SourceSite where) {
+  if (colour < 0 || colour > 31) target_.raise(*this, kIllegalFunctionCall, where);
+  foreground_ = colour;
+}
+
+void Console::PrintText(std::string_view text) { Print(text, Ending::kStayOnLine); }
+void Console::PrintLine(std::string_view text) { Print(text, Ending::kEndLine); }
+
+void Console::Lend() {
+  if (!Drawn()) return;
+  Resume();
+  target_.display->Lend(model_.position);
+  target_.display->Flush();
+}
+
+void Console::Resume() {
+  if (!Drawn() || !target_.display->TakeContinued()) return;
+  model_.geometry = target_.display->Remeasure();
+  Position& position = model_.position;
+  position.line = std::min(position.line, LastTextLine(model_.geometry));
+  position.column = std::min(position.column, model_.geometry.width + 1);
+  // The display was put back and the shell wrote on it: nothing it was told still holds,
+  // and the next drawing places the cursor by its address.
+  target_.display->Forget(std::nullopt);
+  target_.display->SetUpAgain(foreground_);
+  target_.display->Flush();
+}
+
+void Console::TakeBack() {
+  if (!Drawn()) return;
+  Display& display = *target_.display;
+  display.TakeBack();
+  model_.geometry = display.Remeasure();
+  const Geometry& geometry = model_.geometry;
+  const std::optional<Position> reported = display.ReadCursor();
+  Position& position = model_.position;
+  if (reported) {
+    position = {std::clamp(reported->line, 1, geometry.height),
+                std::clamp(reported->column, 1, geometry.width)};
+    display.Forget(position);
+  } else {
+    // Without an answer the console goes on at column 1 of the text area's last line; the
+    // cursor, wherever the child left it, is placed there before anything more is drawn.
+    position = {LastTextLine(geometry), 1};
+    display.Forget(std::nullopt);
+  }
+  display.SetUpAgain(foreground_);
+  if (position.line == geometry.height) {
+    steps_.clear();
+    PlaceLineEnd(model_, steps_);
+    display.Draw(steps_, InkFor(steps_));
+  }
+  display.Flush();
+}
+
+void Console::WriteReport(std::string_view bytes) {
+  Resume();
+  streamColumn_ = 1;
+  if (!Drawn()) {
+    target_.writer->Write(bytes);  // a failing report is not noticed
+    return;
+  }
+  // Each CR LF is a line end of the display, so that the display, with or without a scroll
+  // region, and the console agree on where the report ends. Its own steps: a report may be
+  // raised while a piece is being drawn.
+  std::vector<DisplayStep> steps;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t end = std::min(bytes.find("\r\n", at), bytes.size());
+    const Ending ending = end < bytes.size() ? Ending::kEndLine : Ending::kStayOnLine;
+    PlaceOnDisplay(model_, bytes.substr(at, end - at), ending, Encoding::kSingleByte, steps);
+    at = end + 2;
+  }
+  target_.display->Draw(steps, InkFor(steps));
+  target_.display->Flush();
+}
+
+}  // namespace quelb

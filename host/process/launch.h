@@ -1,0 +1,53 @@
+// The command interpreter launch: one command line run through the user's interpreter as a
+// child process, with the console lent to it, and waited for. The order of a launch and the
+// rule that finds the interpreter hold on every system; each system's side (launch_posix.cpp,
+// launch_win32.cpp) only names its interpreter, starts it and waits.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "host/console/console.h"
+
+namespace quelb {
+
+// The longest command the interpreter takes.
+inline constexpr size_t kLongestCommand = 124;
+
+// Runs the command through the interpreter and returns its exit status when it has ended; an
+// empty command starts the interpreter for the user to work in. A command longer than 124
+// bytes, or an interpreter that cannot be started, is a run-time error: 7 for lack of memory,
+// 5 for anything else. The display is lent for the start and taken back after it, whether or
+// not the start worked.
+int RunThroughInterpreter(Console& console, std::string_view command);
+
+// The interpreter an environment names: the rest of the first entry that begins with exactly
+// `variable` and "=", untrimmed; `fallback` when no entry does.
+std::string InterpreterPath(std::span<const std::string_view> environment,
+                            std::string_view variable, std::string_view fallback);
+
+// How the start of a child went, in the terms every system shares.
+enum class StartOutcome {
+  kStarted,
+  kNoMemory,  // the system lacked the memory or the processes for it
+  kRefused,   // any other failure: no such file, no permission, no program
+};
+
+// How an interpreter's run ended: how it started and, once it did, the command's exit status.
+struct InterpreterEnd {
+  StartOutcome start = StartOutcome::kStarted;
+  int status = 0;
+};
+
+// Each system's own side. The interpreter's path, UTF-8 on Windows: Linux the shell named by
+// SHELL, /bin/sh when none is (launch_posix.h); Windows the program named by COMSPEC, cmd.exe
+// in the system directory when none is (launch_win32.h).
+std::string FindInterpreterPath();
+
+// Starts the interpreter at `path` on the command (Linux: -c and the command; Windows: /C and
+// the command) with the program's environment and standard handles, and waits for its end.
+InterpreterEnd StartAndWait(const std::string& path, std::string_view command);
+
+}  // namespace quelb

@@ -1,0 +1,87 @@
+// The shell named by SHELL, started through posix_spawn and waited for.
+#include "host/process/launch_posix.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "host/process/child_signals_posix.h"
+
+namespace quelb {
+namespace {
+
+// How a child ended: the errno of a start that failed (0 when it started), and its wait status.
+struct ChildEnd {
+  int spawnErrno = 0;
+  int waitStatus = 0;
+};
+
+// Starts the interpreter and waits for it while ignoring the keyboard's interrupt and quit,
+// which belong to the child meanwhile, as system(3) does.
+ChildEnd SpawnAndWait(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));  // NOLINT
+  argv.push_back(nullptr);
+
+  posix_spawnattr_t attributes;
+  if (!PrepareChildSignals(attributes)) return {ENOMEM};
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction oldInterrupt {};
+  struct sigaction oldQuit {};
+  sigaction(SIGINT, &ignore, &oldInterrupt);
+  sigaction(SIGQUIT, &ignore, &oldQuit);
+
+  pid_t child = 0;
+  ChildEnd end;
+  end.spawnErrno = posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+  if (end.spawnErrno == 0) {
+    while (waitpid(child, &end.waitStatus, 0) < 0 && errno == EINTR) {
+    }
+  }
+  sigaction(SIGINT, &oldInterrupt, nullptr);
+  sigaction(SIGQUIT, &oldQuit, nullptr);
+  posix_spawnattr_destroy(&attributes);
+  return end;
+}
+
+}  // namespace
+
+std::vector<std::string_view> EnvironmentEntries(const char* const* environment) {
+  std::vector<std::string_view> entries;
+  for (const char* const* entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
+    entries.emplace_back(*entry);
+  }
+  return entries;
+}
+
+std::vector<std::string> InterpreterArguments(const std::string& path, std::string_view command) {
+  if (command.empty()) return {path};
+  return {path, "-c", std::string(command)};
+}
+
+StartOutcome StartOutcomeOf(int error) {
+  return error == ENOMEM || error == EAGAIN ? StartOutcome::kNoMemory : StartOutcome::kRefused;
+}
+
+int CommandStatus(int waitStatus) {
+  if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
+  return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 0;
+}
+
+std::string FindInterpreterPath() {
+  return InterpreterPath(EnvironmentEntries(environ), "SHELL", "/bin/sh");
+}
+
+InterpreterEnd StartAndWait(const std::string& path, std::string_view command) {
+  const ChildEnd end = SpawnAndWait(InterpreterArguments(path, command));
+  if (end.spawnErrno != 0) return {.start = StartOutcomeOf(end.spawnErrno)};
+  return {.status = CommandStatus(end.waitStatus)};
+}
+
+}  // namespace quelb

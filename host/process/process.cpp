@@ -1,0 +1,69 @@
+// The run's endings, the same on every system over the primitives of
+// host/process/standard_console.h: the report, the key prompt's text and order, the display put
+// back and the process left.
+#include "host/process/process.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <string_view>
+
+#include "host/process/standard_console.h"
+#include "host/system/writer.h"
+
+namespace quelb {
+namespace {
+
+// How long keys typed before the key prompt are still thrown away.
+constexpr int kKeyPauseMilliseconds = 100;
+
+constexpr std::string_view kKeyPrompt = "\r\nHit any key to return to system";
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Set by the first ending of a failed allocation.
+std::atomic<bool> outOfMemory{false};
+
+// The prompt and its wait, written by `write` (a callable taking the bytes).
+template <typename Write>
+void AskForKey(const Write& write, const std::function<void()>& afterSignal) {
+  write(kKeyPrompt);
+  AwaitOneKey(kKeyPauseMilliseconds, afterSignal);
+  write(kLineEnd);
+}
+
+// Everything the program said went out as it was said, and nothing it holds needs tearing
+// down, so the process ends at once: exit()'s handlers and the destructors of static objects
+// may free or allocate.
+[[noreturn]] void LeaveProcess(int status) { std::_Exit(status); }
+
+}  // namespace
+
+void EndRun(Console& console, int status) {
+  console.Lend();
+  LeaveProcess(status);
+}
+
+void RunTimeError(Console& console, int number, SourceSite where) {
+  ReportBuffer buffer;
+  console.WriteReport(FormatErrorReport(number, ReportAddressOf(where), buffer));
+  if (console.InputIsConsole() && console.OutputIsConsole() && KeyboardIsOurs()) {
+    // A stop and its continue interrupt the wait: the console sets the display up again.
+    AskForKey([&console](std::string_view bytes) { console.WriteReport(bytes); },
+              [&console] { console.Resume(); });
+  }
+  EndRun(console, number);
+}
+
+void EndOutOfMemory(SourceSite where) {
+  // A second failure, as from a signal handler during the first one's report, adds nothing.
+  if (outOfMemory.exchange(true)) LeaveProcess(kOutOfMemory);
+  const auto write = [](std::string_view bytes) { WriteAll(kStandardOutput, bytes); };
+  ReportBuffer buffer;
+  write(FormatErrorReport(kOutOfMemory, ReportAddressOf(where), buffer));
+  if (IsConsole(StandardHandle::kInput) && IsConsole(StandardHandle::kOutput) && KeyboardIsOurs()) {
+    AskForKey(write, {});
+  }
+  PutConsoleBack();
+  LeaveProcess(kOutOfMemory);
+}
+
+}  // namespace quelb

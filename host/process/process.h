@@ -1,0 +1,31 @@
+// The process side of a run: its start-up, its normal end, the fatal run-time error with its
+// report and key prompt, the ending of an allocation that failed, and the signals or console
+// events that end a run early. Each ending puts the display back and ends the process with its
+// exit status.
+#pragma once
+
+#include "host/console/console.h"
+#include "host/system/error_report.h"
+
+namespace quelb {
+
+// Catches the signals (on Windows, the console's control events) that end a run, so that they
+// put the display back first, and keeps a closed pipe from stopping the event. Called first,
+// before the console is prepared.
+void StartProcess();
+
+// The normal end: nothing more is written, the display is handed back, and the run ends with
+// `status`: the event command's, or 0 when nothing was launched.
+[[noreturn]] void EndRun(Console& console, int status);
+
+// A fatal run-time error: the report, the key prompt when both standard input and standard
+// output are the console, the display handed back, and the error number as exit status.
+// The report's address names `where`, the caller's source file and line.
+[[noreturn]] void RunTimeError(Console& console, int number, SourceSite where = SourceSite::Here());
+
+// Run-time error 7 for an allocation that failed, as RunTimeError gives it, but without a
+// console: the report is written to standard output from the stack, and the display is put
+// back from what it keeps. Allocates nothing.
+[[noreturn]] void EndOutOfMemory(SourceSite where);
+
+}  // namespace quelb

@@ -1,0 +1,48 @@
+// The process's ends on a console of the test's own: the exit statuses and what each end
+// writes.
+#include "host/process/process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/system/error_report.h"
+#include "host/system/writer.h"
+
+namespace quelb {
+namespace {
+
+// The console's bytes go to standard error, where a death test can match them.
+class StderrWriter final : public Writer {
+ public:
+  int Write(std::string_view bytes) override { return WriteAll(2, bytes); }
+};
+
+TEST(EndRun, WritesNothingAndExitsWithZero) {
+  EXPECT_EXIT(
+      {
+        StderrWriter writer;
+        Console console({.writer = &writer, .raise = RunTimeError});
+        console.PrintText("last");
+        EndRun(console, 0);
+      },
+      testing::ExitedWithCode(0), "^last$");
+}
+
+TEST(RunTimeError, ReportsAndExitsWithTheErrorNumber) {
+  for (const int number : {5, 7, 13, 99}) {
+    EXPECT_EXIT(
+        {
+          StderrWriter writer;
+          Console console({.writer = &writer, .raise = RunTimeError});
+          RunTimeError(console, number);
+        },
+        // The report's exact bytes are error_report_test's; Windows' death tests read the
+        // line ends as text.
+        testing::ExitedWithCode(number),
+        std::string(RunTimeErrorMessage(number)) + " in module QUELB    at address 0000:\\w");
+  }
+}
+
+}  // namespace
+}  // namespace quelb

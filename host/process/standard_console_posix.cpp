@@ -1,0 +1,21 @@
+// The ending's primitives on a Linux terminal.
+#include <unistd.h>
+
+#include "host/process/standard_console.h"
+#include "host/terminal/terminal.h"
+
+namespace quelb {
+
+bool IsConsole(StandardHandle handle) {
+  return isatty(handle == StandardHandle::kInput ? STDIN_FILENO : STDOUT_FILENO) == 1;
+}
+
+bool KeyboardIsOurs() { return InForeground(STDIN_FILENO); }
+
+void AwaitOneKey(int pauseMilliseconds, const std::function<void()>& afterSignal) {
+  AwaitKey(pauseMilliseconds, afterSignal);
+}
+
+void PutConsoleBack() { RestoreTerminal(); }
+
+}  // namespace quelb

@@ -1,0 +1,15 @@
+// Today's date from the clock through the local time zone.
+#include <ctime>
+
+#include "host/system/clock.h"
+
+namespace quelb {
+
+std::string ReadSystemDate() {
+  const time_t now = time(nullptr);
+  tm local{};
+  if (localtime_r(&now, &local) == nullptr) return FormatSystemDate(1970, 1, 1);
+  return FormatSystemDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+}  // namespace quelb

@@ -1,0 +1,132 @@
+// The console's target on Windows: a console on standard output is drawn by cells through the
+// console's own functions; anything else (a file, a pipe, no handle) is the redirected stream.
+// The tail reaches the console as UTF-8 and the console is written in UTF-16.
+#include "host/terminal/console_win32.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+
+#include "host/console/console.h"
+#include "host/system/wide_text_win32.h"
+#include "host/terminal/cell_display_win32.h"
+
+namespace quelb {
+namespace {
+
+// What RestoreConsole puts back, written once before `restoreKept` tells the control handler's
+// thread that it is there.
+HANDLE restoreOutput = nullptr;
+CONSOLE_CURSOR_INFO restoreShape{};
+WORD restoreAttribute = 0;
+std::atomic<bool> restoreKept{false};
+
+bool IsConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+}
+
+COORD CoordOf(CellPoint point) {
+  return {static_cast<SHORT>(point.x), static_cast<SHORT>(point.y)};
+}
+
+SMALL_RECT RectOf(const CellRect& rect) {
+  return {static_cast<SHORT>(rect.left), static_cast<SHORT>(rect.top),
+          static_cast<SHORT>(rect.right), static_cast<SHORT>(rect.bottom)};
+}
+
+// The console operations on the standard output handle.
+class WindowsConsoleCells final : public ConsoleCells {
+ public:
+  explicit WindowsConsoleCells(HANDLE output) : output_(output) {}
+
+  std::optional<ScreenInfo> ReadScreen() override {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(output_, &info) == 0) return std::nullopt;
+    return ScreenInfo{
+        .window = {info.srWindow.Left, info.srWindow.Top, info.srWindow.Right,
+                   info.srWindow.Bottom},
+        .cursor = {info.dwCursorPosition.X, info.dwCursorPosition.Y},
+        .attribute = info.wAttributes,
+    };
+  }
+
+  std::optional<CursorShape> ReadCursorShape() override {
+    CONSOLE_CURSOR_INFO info{};
+    if (GetConsoleCursorInfo(output_, &info) == 0) return std::nullopt;
+    return CursorShape{static_cast<int>(info.dwSize), info.bVisible != 0};
+  }
+
+  void SetCursorShape(CursorShape shape) override {
+    const CONSOLE_CURSOR_INFO info{static_cast<DWORD>(shape.size), shape.visible ? TRUE : FALSE};
+    SetConsoleCursorInfo(output_, &info);
+  }
+
+  void PlaceCursor(CellPoint at) override { SetConsoleCursorPosition(output_, CoordOf(at)); }
+
+  void SetAttribute(std::uint16_t attribute) override {
+    SetConsoleTextAttribute(output_, attribute);
+  }
+
+  void Write(CellPoint at, std::string_view text, int cells, std::uint16_t attribute) override {
+    const std::wstring wide = Utf16FromUtf8(text);
+    DWORD done = 0;
+    WriteConsoleOutputCharacterW(output_, wide.data(), static_cast<DWORD>(wide.size()), CoordOf(at),
+                                 &done);
+    FillConsoleOutputAttribute(output_, attribute, static_cast<DWORD>(cells), CoordOf(at), &done);
+  }
+
+  void Fill(CellPoint at, int count, std::uint16_t attribute) override {
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(output_, L' ', static_cast<DWORD>(count), CoordOf(at), &done);
+    FillConsoleOutputAttribute(output_, attribute, static_cast<DWORD>(count), CoordOf(at), &done);
+  }
+
+  void Scroll(CellRect source, CellRect clip, CellPoint destination, std::uint16_t fill) override {
+    const SMALL_RECT from = RectOf(source);
+    const SMALL_RECT within = RectOf(clip);
+    CHAR_INFO blank{};
+    blank.Char.UnicodeChar = L' ';
+    blank.Attributes = fill;
+    ScrollConsoleScreenBufferW(output_, &from, &within, CoordOf(destination), &blank);
+  }
+
+  void Beep() override {
+    DWORD done = 0;
+    WriteConsoleW(output_, L"\a", 1, &done, nullptr);
+  }
+
+  void KeepRestore(CursorShape shape, std::uint16_t attribute) override {
+    restoreOutput = output_;
+    restoreShape = {static_cast<DWORD>(shape.size), TRUE};
+    restoreAttribute = attribute;
+    restoreKept.store(true, std::memory_order_release);
+  }
+
+ private:
+  HANDLE output_;
+};
+
+}  // namespace
+
+void RestoreConsole() {
+  if (!restoreKept.load(std::memory_order_acquire)) return;
+  SetConsoleCursorInfo(restoreOutput, &restoreShape);
+  SetConsoleTextAttribute(restoreOutput, restoreAttribute);
+}
+
+ConsoleTarget DetectConsoleTarget(Writer& writer, Encoding encoding, RunTimeErrorHandler raise) {
+  ConsoleTarget target{.writer = &writer, .encoding = encoding, .raise = raise};
+  target.inputIsConsole = IsConsole(GetStdHandle(STD_INPUT_HANDLE));
+  const char* noColour = std::getenv("NO_COLOR");
+  if (noColour != nullptr && *noColour != '\0') target.colours = Colours::kNone;
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (!IsConsole(output)) return target;
+  target.display = CellDisplay::Open(std::make_unique<WindowsConsoleCells>(output), target.colours);
+  if (target.display != nullptr) target.route = Route::kDrawn;
+  return target;
+}
+
+}  // namespace quelb

@@ -1,0 +1,85 @@
+// The Linux display: a terminal told by escape sequences only what the placing rules decided,
+// with its cursor, attribute and cursor visibility cached so that nothing is sent twice, a
+// scroll region over the text area, and the restore bytes a signal handler sends.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "host/console/display.h"
+#include "host/console/placing.h"
+#include "host/system/writer.h"
+#include "host/terminal/capabilities.h"
+
+namespace quelb {
+
+// A terminal that places its cursor: its sequences, its size at the start and how that size is
+// read again.
+struct DrawnTerminal {
+  TerminalSequences terminal;
+  Geometry geometry;
+  // How the size is read again whenever the console takes the display back and whenever it
+  // puts the terminal back; none: the size stays `geometry`.
+  Geometry (*measure)(const TerminalSequences& terminal) = nullptr;
+};
+
+class TerminalDisplay final : public Display {
+ public:
+  // The bytes go to `writer`, one write per flush.
+  TerminalDisplay(Writer& writer, DrawnTerminal terminal, Colours colours);
+
+  [[nodiscard]] Geometry Size() const override { return geometry_; }
+  Geometry Remeasure() override;
+  void Start() override;
+  void Draw(std::span<const DisplayStep> steps, const Ink& ink) override;
+  void Flush() override;
+  void Lend(Position position) override;
+  void TakeBack() override;
+  std::optional<Position> ReadCursor() override;
+  void Forget(std::optional<Position> cursor) override;
+  void SetUpAgain(int colour) override;
+  bool TakeContinued() override;
+
+ private:
+  // Where the terminal's own cursor stands, as far as the display knows.
+  struct TerminalCursor {
+    int line = 0;
+    int column = 0;
+    bool lineKnown = false;
+    bool columnKnown = false;
+  };
+
+  void SyncAttributes(int colour);
+  void HideCursor();
+  void MoveCursor(Position to);
+  void DrawGlyph(const DisplayStep& step, const Ink& ink);
+  void DrawLineEnd(const DisplayStep& step, int colour);
+  void DrawClear(int colour);
+  void AppendRegion(std::string& out, int bottom) const;
+  void SetRegion();
+  // The bytes that put the terminal back, their region reset over `height` lines.
+  void AppendRestore(std::string& out, int height) const;
+  // What a stop's handler sends when the program goes on: the cursor and attributes as the
+  // stop found them, the region over lines 1 to `bottom`, the hidden cursor.
+  void AppendContinue(std::string& out, int bottom) const;
+  // Hands the restore and continue bytes to the signal handlers, sized at the moment they
+  // are sent.
+  void KeepRestoreBytes();
+
+  Writer& writer_;
+  TerminalSequences terminal_;
+  Geometry geometry_;
+  Geometry (*measure_)(const TerminalSequences& terminal);
+  Colours colours_;
+  bool resetsWholeRegion_;
+  bool started_ = false;
+  bool regionSet_ = false;
+  TerminalCursor cursor_;
+  std::optional<int> sentAttributes_;  // the colour the terminal was last given
+  std::optional<bool> cursorHidden_;
+  // What the operations since the last flush drew; kept so that a piece allocates nothing.
+  std::string out_;
+};
+
+}  // namespace quelb
