@@ -57,10 +57,10 @@ echo "== shell completion: bash, zsh and fish"
 bash tests/completion_check.sh
 
 echo "== static checks: clang-format, then clang-tidy on every unit of the build's compilation database"
-mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find app host schedule tests fuzz -name '*.cpp' -o -name '*.h')
+mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find app host schedule util tests fuzz -name '*.cpp' -o -name '*.h')
 clang-format --dry-run -Werror "${sources[@]}"
 # run-clang-tidy names each unit as it starts it; the compiler's own counts are left out.
-run-clang-tidy -p build -quiet -j "$jobs" "^$(pwd)/(app|host|schedule|tests)/" 2>&1 |
+run-clang-tidy -p build -quiet -j "$jobs" "^$(pwd)/(app|host|schedule|util|tests)/" 2>&1 |
   { grep -v -e 'warnings generated' -e '^Suppressed' -e 'Use -header-filter' -e 'NOLINT' -e '^$' || true; }
 
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUELB_SANITIZE=ON -DQUELB_WERROR=ON
@@ -80,7 +80,7 @@ run-clang-tidy -p build-windows -quiet -j "$jobs" -checks=-misc-misplaced-const 
   -extra-arg=--target=x86_64-w64-mingw32 \
   -extra-arg=-nostdinc++ -extra-arg="-isystem$mingw_cxx" \
   -extra-arg="-isystem$mingw_cxx/x86_64-w64-mingw32" -extra-arg="-isystem$mingw_cxx/backward" \
-  "^$(pwd)/(app|host|schedule|tests)/.*_win32" 2>&1 |
+  "^$(pwd)/(app|host|schedule|util|tests)/.*_win32" 2>&1 |
   { grep -v -e 'warnings generated' -e '^Suppressed' -e 'Use -header-filter' -e 'NOLINT' -e '^$' || true; }
 # One self-contained program: nothing but the system's own DLLs.
 imports=$(x86_64-w64-mingw32-objdump -p build-windows/quelb.exe | sed -n 's/^\tDLL Name: //p' | sort -u)
