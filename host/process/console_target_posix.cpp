@@ -9,8 +9,8 @@
 
 #include "host/console/console.h"
 #include "host/terminal/capabilities.h"
-#include "host/terminal/terminal.h"
 #include "host/terminal/terminal_display.h"
+#include "host/terminal/terminal_size.h"
 
 namespace quelb {
 namespace {

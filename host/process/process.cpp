@@ -5,10 +5,12 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
 
 #include "host/process/standard_console.h"
 #include "host/system/writer.h"
+#include "host/terminal/key_wait.h"
 
 namespace quelb {
 namespace {
@@ -26,7 +28,7 @@ std::atomic<bool> outOfMemory{false};
 template <typename Write>
 void AskForKey(const Write& write, const std::function<void()>& afterSignal) {
   write(kKeyPrompt);
-  AwaitOneKey(kKeyPauseMilliseconds, afterSignal);
+  AwaitKey(kKeyPauseMilliseconds, afterSignal);
   write(kLineEnd);
 }
 

@@ -7,7 +7,8 @@
 
 #include "host/process/child_signals_posix.h"
 #include "host/process/process.h"
-#include "host/terminal/terminal.h"
+#include "host/terminal/job_control.h"
+#include "host/terminal/terminal_restore.h"
 
 namespace quelb {
 namespace {

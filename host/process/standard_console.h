@@ -3,8 +3,6 @@
 // once. None of them allocates, for the ending of an allocation that failed.
 #pragma once
 
-#include <functional>
-
 namespace quelb {
 
 enum class StandardHandle { kInput, kOutput };
@@ -15,11 +13,6 @@ bool IsConsole(StandardHandle handle);
 // Whether the program may read the console's keyboard now. On Linux not from the background,
 // where reading the terminal would stop the program.
 bool KeyboardIsOurs();
-
-// The key prompt's wait: keys typed before `pauseMilliseconds` are over are thrown away, then
-// one key press is read without echo, and the console's input mode is put back. When a signal
-// interrupts the wait (Linux: a stop and its continue), `afterSignal` runs before it goes on.
-void AwaitOneKey(int pauseMilliseconds, const std::function<void()>& afterSignal);
 
 // Puts the console back from what it keeps, without a console object: safe at any moment and
 // more than once.

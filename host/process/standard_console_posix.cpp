@@ -2,7 +2,8 @@
 #include <unistd.h>
 
 #include "host/process/standard_console.h"
-#include "host/terminal/terminal.h"
+#include "host/terminal/raw_mode.h"
+#include "host/terminal/terminal_restore.h"
 
 namespace quelb {
 
@@ -11,10 +12,6 @@ bool IsConsole(StandardHandle handle) {
 }
 
 bool KeyboardIsOurs() { return InForeground(STDIN_FILENO); }
-
-void AwaitOneKey(int pauseMilliseconds, const std::function<void()>& afterSignal) {
-  AwaitKey(pauseMilliseconds, afterSignal);
-}
 
 void PutConsoleBack() { RestoreTerminal(); }
 

@@ -3,7 +3,6 @@
 
 #include "host/process/standard_console.h"
 #include "host/terminal/console_win32.h"
-#include "host/terminal/key_wait_win32.h"
 
 namespace quelb {
 
@@ -15,10 +14,6 @@ bool IsConsole(StandardHandle handle) {
 
 // A console has no background job to be stopped for reading it.
 bool KeyboardIsOurs() { return true; }
-
-void AwaitOneKey(int pauseMilliseconds, const std::function<void()>& /*afterSignal*/) {
-  AwaitConsoleKey(StandardConsoleInput(), pauseMilliseconds);
-}
 
 void PutConsoleBack() { RestoreConsole(); }
 

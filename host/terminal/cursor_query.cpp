@@ -18,7 +18,8 @@
 #include <ctime>
 #include <string>
 
-#include "host/terminal/terminal.h"
+#include "host/terminal/raw_mode.h"
+#include "host/terminal/terminal_restore.h"
 
 namespace quelb {
 namespace {

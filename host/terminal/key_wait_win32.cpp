@@ -39,12 +39,13 @@ bool IsKeyPress(const INPUT_RECORD& record) {
   return record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != 0;
 }
 
-}  // namespace
-
+// The console behind standard input.
 ConsoleInput& StandardConsoleInput() {
   static StandardInput input;
   return input;
 }
+
+}  // namespace
 
 bool EndKeyWaitAsKey() {
   if (!keyWaitGoingOn.load() || keyWaitEnded == nullptr) return false;
@@ -52,7 +53,7 @@ bool EndKeyWaitAsKey() {
   return true;
 }
 
-void AwaitConsoleKey(ConsoleInput& input, int pauseMilliseconds) {
+void AwaitKey(ConsoleInput& input, int pauseMilliseconds) {
   DWORD mode = 0;
   if (!input.GetMode(mode)) return;
   // Before the mode changes and until it is back, so that a control event never ends the
@@ -66,6 +67,11 @@ void AwaitConsoleKey(ConsoleInput& input, int pauseMilliseconds) {
   }
   input.SetMode(mode);
   keyWaitGoingOn = false;
+}
+
+// A console stops no program: there is no signal to set anything up again after.
+void AwaitKey(int pauseMilliseconds, const std::function<void()>& /*afterSignal*/) {
+  AwaitKey(StandardConsoleInput(), pauseMilliseconds);
 }
 
 }  // namespace quelb

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "host/terminal/key_wait.h"
+
 namespace quelb {
 
 // What the wait asks of the console's input.
@@ -26,18 +28,16 @@ class ConsoleInput {
   virtual bool Read(INPUT_RECORD& record) = 0;
 };
 
-// The console behind standard input.
-ConsoleInput& StandardConsoleInput();
-
 // From a console control handler's thread: a Ctrl-C or Ctrl-Break event while the standard
 // console's wait is going on ends it as a key would. True when a wait was going on (from its
 // start to its end, the pause included), so that the event is the program's to handle.
 bool EndKeyWaitAsKey();
 
-// Waits for one key press: after `pauseMilliseconds` the keys typed so far are thrown away, and
-// the first key-down record ends the wait. Processed input is off meanwhile, so that Ctrl-C is
-// a key like any other where the console delivers it. Nothing when `input` is no console;
+// The key wait on `input`, which AwaitKey(pause, afterSignal) runs on the console behind
+// standard input: after `pauseMilliseconds` the keys typed so far are thrown away, and the
+// first key-down record ends the wait. Processed input is off meanwhile, so that Ctrl-C is a
+// key like any other where the console delivers it. Nothing when `input` is no console;
 // returns when it is closed. Allocates nothing, for the ending of a failed allocation.
-void AwaitConsoleKey(ConsoleInput& input, int pauseMilliseconds);
+void AwaitKey(ConsoleInput& input, int pauseMilliseconds);
 
 }  // namespace quelb

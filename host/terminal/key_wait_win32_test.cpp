@@ -76,7 +76,7 @@ std::string Reads(int count) {
   return reads;
 }
 
-TEST(AwaitConsoleKey, TheFirstKeyPressAfterThePauseEndsTheWait) {
+TEST(AwaitKey, TheFirstKeyPressAfterThePauseEndsTheWait) {
   struct Case {
     const char* name;
     std::vector<INPUT_RECORD> arriving;
@@ -99,7 +99,7 @@ TEST(AwaitConsoleKey, TheFirstKeyPressAfterThePauseEndsTheWait) {
   for (const Case& c : cases) {
     FakeInput input;
     input.arriving = c.arriving;
-    AwaitConsoleKey(input, 100);
+    AwaitKey(input, 100);
     std::string expected = kPromptMode + ";pause 100;flush;";
     expected += Reads(c.reads);
     expected += c.closes ? "closed;" : "";
@@ -110,21 +110,21 @@ TEST(AwaitConsoleKey, TheFirstKeyPressAfterThePauseEndsTheWait) {
   }
 }
 
-TEST(AwaitConsoleKey, KeysTypedBeforeThePauseIsOverAreThrownAway) {
+TEST(AwaitKey, KeysTypedBeforeThePauseIsOverAreThrownAway) {
   FakeInput input;
   input.waiting = {Key(L'a', true), Key(L'a', false)};
   input.typedDuringPause = {Key(L'b', true)};
   input.arriving = {Key(L'z', true)};
-  AwaitConsoleKey(input, 100);
+  AwaitKey(input, 100);
   EXPECT_EQ(input.log, kPromptMode + ";pause 100;flush;read;" + kBackToStart);
   EXPECT_TRUE(input.waiting.empty());
 }
 
-TEST(AwaitConsoleKey, NoConsoleNoWait) {
+TEST(AwaitKey, NoConsoleNoWait) {
   FakeInput input;
   input.isConsole = false;
   input.arriving = {Key(L'q', true)};
-  AwaitConsoleKey(input, 100);
+  AwaitKey(input, 100);
   EXPECT_EQ(input.log, "");
 }
 

@@ -15,8 +15,9 @@
 
 #include "host/console/console.h"
 #include "host/system/error_report.h"
-#include "host/terminal/terminal.h"
+#include "host/terminal/job_control.h"
 #include "host/terminal/terminal_display.h"
+#include "host/terminal/terminal_restore.h"
 #include "tests/fail_on_run_time_error.h"
 #include "tests/recording_writer.h"
 

@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "host/terminal/cursor_query.h"
-#include "host/terminal/terminal.h"
+#include "host/terminal/job_control.h"
+#include "host/terminal/terminal_restore.h"
 
 namespace quelb {
 namespace {

@@ -1,5 +1,5 @@
-// The restore routine.
-#include "host/terminal/terminal.h"
+// The restore routine: its bytes sent whole.
+#include "host/terminal/terminal_restore.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,0 +1,19 @@
+// The key prompt's wait, one routine on each system (key_wait_posix.cpp on the terminal,
+// key_wait_win32.cpp on the console), so that the run's endings are written once.
+#pragma once
+
+#include <functional>
+
+namespace quelb {
+
+// Waits for one key press on the console of standard input and reads exactly that key, also
+// the rest of a key that sends several bytes, and nothing after it. Keys typed before
+// `pauseMilliseconds` are over are thrown away, and none of them is echoed or acts as the
+// interrupt or suspend key meanwhile; the console's input mode is put back after. On Linux it
+// waits also when standard input was left non-blocking, and after a signal (a stop and its
+// continue) has interrupted the wait, `afterSignal` runs before the wait goes on: the point
+// where the console, safe from any handler, can set the terminal up again. Allocates nothing,
+// for the ending of a failed allocation.
+void AwaitKey(int pauseMilliseconds, const std::function<void()>& afterSignal);
+
+}  // namespace quelb

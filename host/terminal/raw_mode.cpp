@@ -1,0 +1,81 @@
+// Raw mode through termios, its section kept where a signal handler can reach it.
+#include "host/terminal/raw_mode.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace quelb {
+namespace {
+
+// The raw-mode section, written by the main program and by the stop handlers, which run on
+// its thread and never beside it.
+struct RawModeSection {
+  int fd = -1;
+  termios savedMode = {};
+  RawMode kind = RawMode::kForKey;
+  volatile sig_atomic_t wanted = 0;  // the program is in a raw-mode section
+  volatile sig_atomic_t on = 0;      // and the terminal is in raw mode now
+};
+RawModeSection section;
+
+termios RawModeOf(termios mode, RawMode rawMode) {
+  mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  const bool forKey = rawMode == RawMode::kForKey;
+  if (forKey) {
+    mode.c_lflag &= ~static_cast<tcflag_t>(ISIG | IEXTEN);
+    mode.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  }
+  mode.c_cc[VMIN] = forKey ? 1 : 0;
+  mode.c_cc[VTIME] = 0;
+  return mode;
+}
+
+}  // namespace
+
+bool EnterRawMode(int fd, RawMode rawMode) {
+  termios mode{};
+  if (tcgetattr(fd, &mode) != 0) return false;
+  section.fd = fd;
+  section.savedMode = mode;
+  section.kind = rawMode;
+  section.on = 1;
+  section.wanted = 1;
+  const termios raw = RawModeOf(mode, rawMode);
+  if (tcsetattr(fd, TCSANOW, &raw) == 0) return true;
+  section.wanted = 0;
+  section.on = 0;
+  return false;
+}
+
+void LeaveRawMode() {
+  section.wanted = 0;
+  SuspendRawMode();
+}
+
+void SuspendRawMode() {
+  if (section.on == 0) return;
+  tcsetattr(section.fd, TCSADRAIN, &section.savedMode);
+  section.on = 0;
+}
+
+void ResumeRawMode() {
+  if (section.wanted == 0 || section.on != 0 || !InForeground(section.fd)) return;
+  termios mode{};
+  if (tcgetattr(section.fd, &mode) != 0) return;
+  section.savedMode = mode;
+  section.on = 1;
+  const termios raw = RawModeOf(mode, section.kind);
+  if (tcsetattr(section.fd, TCSANOW, &raw) != 0) section.on = 0;
+}
+
+bool InForeground(int fd) {
+  // Job control reaches only the controlling terminal: on any other terminal, and without one
+  // at all, nothing stops the program for using it.
+  const pid_t group = tcgetpgrp(fd);
+  return group < 0 ? errno == ENOTTY : group == getpgrp();
+}
+
+}  // namespace quelb
