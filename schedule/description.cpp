@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <vector>
 
 #include "schedule/number.h"
 #include "schedule/verdict.h"
 #include "schedule/weekday.h"
+#include "util/utf8.h"
 
 namespace quelb {
 namespace {
@@ -39,42 +39,6 @@ bool IsEscapedCodePoint(char32_t code) {
 void AppendHex(std::string& text, unsigned value, int digits) {
   for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
     text += kHexDigits[(value >> shift) & 0xF];
-}
-
-// A well-formed UTF-8 sequence at the start of `text`: its code point and length. None for a
-// byte that starts no sequence, a sequence cut short, an overlong form, a surrogate or a code
-// point beyond U+10FFFF.
-struct Utf8Sequence {
-  char32_t code;
-  size_t length;
-};
-std::optional<Utf8Sequence> DecodeUtf8(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  size_t length = 0;
-  char32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1FU;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0FU;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07U;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() < length) return std::nullopt;
-  for (size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0U) != 0x80) return std::nullopt;
-    code = (code << 6U) | (next & 0x3FU);
-  }
-  constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  return Utf8Sequence{code, length};
 }
 
 // One ASCII byte as it stands inside the quotes.
@@ -241,21 +205,21 @@ std::string Quoted(std::string_view text, Characters characters) {
       text.remove_prefix(1);
       continue;
     }
-    const std::optional<Utf8Sequence> sequence =
-        characters == Characters::kUtf8 ? DecodeUtf8(text) : std::nullopt;
-    if (!sequence) {
+    const Utf8Sequence sequence =
+        characters == Characters::kUtf8 ? DecodeUtf8(text) : Utf8Sequence{};
+    if (sequence.kind != Utf8Kind::kCharacter) {
       shown += "\\x";
       AppendHex(shown, byte, 2);
       text.remove_prefix(1);
       continue;
     }
-    if (IsEscapedCodePoint(sequence->code)) {
+    if (IsEscapedCodePoint(sequence.code)) {
       shown += "\\u";
-      AppendHex(shown, sequence->code, 4);
+      AppendHex(shown, sequence.code, 4);
     } else {
-      shown += text.substr(0, sequence->length);
+      shown += text.substr(0, sequence.length);
     }
-    text.remove_prefix(sequence->length);
+    text.remove_prefix(sequence.length);
   }
   return shown + "\"";
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/console/cell_width.h"
+#include "util/utf8.h"
 
 namespace quelb {
 namespace {
@@ -39,32 +40,6 @@ constexpr Picture kCp437High[128] = {
 
 std::string_view PictureText(const Picture& picture) {
   return {picture, picture[1] == '\0' ? 1U : picture[2] == '\0' ? 2U : 3U};
-}
-
-// The length of the well-formed UTF-8 sequence at `text[at]` and the character it encodes,
-// or 0 when the bytes there are not one.
-size_t DecodeUtf8(std::string_view text, size_t at, char32_t& character) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  size_t length = 0;
-  char32_t minimum = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, minimum = 0x80, character = lead & 0x1FU;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, minimum = 0x800, character = lead & 0x0FU;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, minimum = 0x10000, character = lead & 0x07U;
-  } else {
-    return 0;
-  }
-  if (text.size() - at < length) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0U) != 0x80U) return 0;
-    character = (character << 6U) | (next & 0x3FU);
-  }
-  const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
-  if (character < minimum || character > 0x10FFFF || surrogate) return 0;
-  return length;
 }
 
 // A byte that is a glyph of one cell by itself in every locale, 0x20 to 0x7E.
@@ -231,12 +206,12 @@ bool NeedsLineEndFirst(int column, int width, int length) {
 Glyph GlyphAt(std::string_view text, size_t at, Encoding encoding) {
   const auto byte = static_cast<unsigned char>(text[at]);
   if (IsPlain(text[at])) return {text.substr(at, 1), 1, GlyphShape::kOwnBytes};
-  char32_t character = 0;
-  const bool utf8 = encoding == Encoding::kUtf8 && byte >= 0x80;
-  const size_t length = utf8 ? DecodeUtf8(text, at, character) : 0;
-  if (length > 0) {
-    const int cells = CellWidth(character);
-    if (cells == 1 || cells == 2) return {text.substr(at, length), cells, GlyphShape::kOwnBytes};
+  if (encoding == Encoding::kUtf8 && byte >= 0x80) {
+    const Utf8Sequence sequence = DecodeUtf8(text.substr(at));
+    const int cells = sequence.kind == Utf8Kind::kCharacter ? CellWidth(sequence.code) : 0;
+    if (cells == 1 || cells == 2) {
+      return {text.substr(at, sequence.length), cells, GlyphShape::kOwnBytes};
+    }
   }
   return {text.substr(at, 1), 1, GlyphShape::kStandIn};
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/utf8.h"
+
 namespace quelb {
 
 // The display's size in cells. The text area is lines 1 to height-1; line `height` is the
@@ -43,9 +45,6 @@ enum class StepKind { kGlyph, kLineEnd, kBell, kClear };
 // Whether a printed text ends its line: PrintLine does, PrintText leaves the position behind
 // the text's last character.
 enum class Ending { kStayOnLine, kEndLine };
-
-// How the bytes above 0x7F are read: as UTF-8 in a UTF-8 locale, else one byte a glyph.
-enum class Encoding { kSingleByte, kUtf8 };
 
 // One thing the display must be told. Moves that place nothing (tabs aside, the cursor bytes
 // 0x0B and 0x1C-0x1F) need no step: the next glyph's position, or the final one, carries them.

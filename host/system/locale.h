@@ -3,7 +3,7 @@
 // process's locale.
 #pragma once
 
-#include "host/console/placing.h"
+#include "util/utf8.h"
 
 namespace quelb {
 

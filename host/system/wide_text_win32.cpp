@@ -2,6 +2,8 @@
 // U+FFFD, and the event command must reach the interpreter as it was typed.
 #include "host/system/wide_text_win32.h"
 
+#include "util/utf8.h"
+
 namespace quelb {
 namespace {
 
@@ -39,23 +41,6 @@ void AppendUtf16(std::wstring& out, char32_t code) {
   out += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
 }
 
-// The length of the sequence a lead byte starts and the bits it holds; 0 for a byte that
-// starts none.
-struct Lead {
-  size_t length;
-  char32_t bits;
-};
-Lead LeadOf(unsigned char byte) {
-  if (byte < 0x80) return {1, byte};
-  if (byte >= 0xC2 && byte <= 0xDF) return {2, byte & 0x1FU};
-  if (byte >= 0xE0 && byte <= 0xEF) return {3, byte & 0x0FU};
-  if (byte >= 0xF0 && byte <= 0xF4) return {4, byte & 0x07U};
-  return {0, 0};
-}
-
-// The smallest code of each length, so that an over-long form counts as no sequence.
-constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-
 }  // namespace
 
 std::string Utf8FromUtf16(std::wstring_view text) {
@@ -78,24 +63,16 @@ std::wstring Utf16FromUtf8(std::string_view text) {
   std::wstring out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    const Lead lead = LeadOf(static_cast<unsigned char>(text[i]));
-    char32_t code = lead.bits;
-    size_t length = lead.length;
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(i + k < text.size() ? text[i + k] : 0);
-      if ((next & 0xC0U) != 0x80) {
-        length = 0;
-        break;
-      }
-      code = (code << 6) | (next & 0x3FU);
-    }
-    if (length == 0 || code < kSmallest[length] || code > 0x10FFFF) {
+    // A surrogate written as UTF-8 is what Utf8FromUtf16 made of an unpaired one: it goes back
+    // as that unit.
+    const Utf8Sequence sequence = DecodeUtf8(text.substr(i));
+    if (sequence.kind != Utf8Kind::kCharacter && sequence.kind != Utf8Kind::kSurrogate) {
       out += static_cast<wchar_t>(kReplacement);
       ++i;
       continue;
     }
-    AppendUtf16(out, code);
-    i += length;
+    AppendUtf16(out, sequence.code);
+    i += sequence.length;
   }
   return out;
 }

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "util/utf8.h"
+
 namespace quelb {
 namespace {
 
@@ -23,28 +25,14 @@ KeyBytes ControlSequence(std::string_view bytes) {
   return KeyBytes::kMore;
 }
 
-// The number of continuation bytes a UTF-8 lead byte announces; 0 for any other byte.
-size_t ContinuationBytes(unsigned char lead) {
-  if (Within(lead, 0xC2, 0xDF)) return 1;
-  if (Within(lead, 0xE0, 0xEF)) return 2;
-  if (Within(lead, 0xF0, 0xF4)) return 3;
-  return 0;
-}
-
-KeyBytes Utf8Character(std::string_view bytes, size_t continuations) {
-  for (size_t at = 1; at < bytes.size(); ++at) {
-    if (!Within(static_cast<unsigned char>(bytes[at]), 0x80, 0xBF)) return KeyBytes::kWhole;
-  }
-  return bytes.size() > continuations ? KeyBytes::kWhole : KeyBytes::kMore;
-}
-
 }  // namespace
 
 KeyBytes KeyBytesOf(std::string_view bytes) {
   if (bytes.empty()) return KeyBytes::kMore;
+  // A UTF-8 character needs more only while its bytes so far are a lead and continuations:
+  // any other byte ends the key, well-formed or not.
   if (bytes[0] != kEscape) {
-    const size_t continuations = ContinuationBytes(static_cast<unsigned char>(bytes[0]));
-    return continuations == 0 ? KeyBytes::kWhole : Utf8Character(bytes, continuations);
+    return DecodeUtf8(bytes).kind == Utf8Kind::kCutShort ? KeyBytes::kMore : KeyBytes::kWhole;
   }
   if (bytes.size() == 1) return KeyBytes::kMore;
   if (bytes[1] == '[') return ControlSequence(bytes);
