@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Measures quelb on this machine and prints each figure beside its goal:
 #   - instructions of a refusal run against /bin/true (callgrind, and single-stepped under
-#     ptrace without callgrind's own start-up),
+#     ptrace without callgrind's own start-up), with no locale and under LANG=C.UTF-8, and
+#     against its floor (bench/floor.c, a C program that makes the same decision and writes the
+#     same bytes); single-stepped on a pseudo-terminal too,
+#   - the event run's cost above the refusal run against the floor's event run above its own
+#     refusal, single-stepped with the shell it starts, and timed interleaved,
 #   - mean wall time of the refusal run, the event run and their references (hyperfine): the
 #     event run's cost above the refusal run against one `sh -c true`, since it starts a shell,
 #   - write calls of a refusal run, redirected and on a pseudo-terminal (strace),
@@ -51,9 +55,16 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 # Every run gets the same small environment: no TERM, no SHELL (so an event runs /bin/sh),
-# no locale, no TZ (the local zone of /etc/localtime).
+# no locale, no TZ (the local zone of /etc/localtime). The UTF-8 runs add the locale users have.
 clean=(env -i PATH=/usr/bin:/bin)
 tty_env=(env -i PATH=/usr/bin:/bin TERM=xterm-256color)
+utf8_env=(env -i PATH=/usr/bin:/bin LANG=C.UTF-8)
+[[ $("${utf8_env[@]}" locale charmap 2>/dev/null) == UTF-8 ]] ||
+  { echo "bench: the locale C.UTF-8 is missing (Debian package libc-bin)" >&2; exit 1; }
+
+# The floor: the same decision and the same bytes in a C program, of the program's version.
+version=$(sed -nE 's/^project\(quelb VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+cc -O2 -DVERSION="\"$version\"" -o "$tmp/floor" "$bench/floor.c"
 
 # --- the days ------------------------------------------------------------------------------
 days=(Sun Mon Tue Wed Thu Fri Sat)
@@ -67,6 +78,8 @@ event_day=${today^^}
 refusal_day=${other^^}
 refusal=("$quelb" "$refusal_day" true)
 event=("$quelb" "$event_day" true)
+floor_refusal=("$tmp/floor" "$refusal_day" true)
+floor_event=("$tmp/floor" "$event_day" true)
 # The shell idiom asks for the refusal day too, so that it does the same work: it does not run.
 idiom="[ \"\$(date +%a)\" = $other ] && true"
 
@@ -78,6 +91,10 @@ check_runs() { # the refusal run must refuse and the event run must run its comm
   out=$("${clean[@]}" "${event[@]}" | tr -d '\r')
   grep -q '^EXECUTING EVENT true$' <<<"$out" ||
     { echo "bench: '${event[*]}' did not run its command:" >&2; echo "$out" >&2; exit 1; }
+  # The floor is a floor only while it writes what the program writes.
+  cmp -s <("${clean[@]}" "${refusal[@]}") <("${clean[@]}" "${floor_refusal[@]}") &&
+    cmp -s <("${clean[@]}" "${event[@]}") <("${clean[@]}" "${floor_event[@]}") ||
+    { echo "bench: bench/floor.c no longer writes what quelb writes; bring its texts up to date" >&2; exit 1; }
 }
 check_runs
 
@@ -91,22 +108,39 @@ echo "bench: today is $today; refusal run: quelb $refusal_day true; event run: q
 # --- instructions (callgrind) --------------------------------------------------------------
 # valgrind starts the client at the dynamic loader's entry, so the loader's work is counted
 # for both programs alike (and so is valgrind's own small preloaded library).
-instructions() { # instructions NAME COMMAND...
-  local name=$1
-  shift
-  "${clean[@]}" valgrind --tool=callgrind --callgrind-out-file="$tmp/$name.cg" \
+instructions() { # instructions NAME COMMAND...: in the clean environment
+  instructions_in clean "$@"
+}
+instructions_in() { # instructions_in ENVIRONMENT NAME COMMAND...: ENVIRONMENT names an array
+  local -n environment=$1
+  local name=$2
+  shift 2
+  "${environment[@]}" valgrind --tool=callgrind --callgrind-out-file="$tmp/$name.cg" \
     --log-file="$tmp/$name.cglog" "$@" >/dev/null
   awk '/^summary:/ { print $2; found = 1 } END { exit !found }' "$tmp/$name.cg"
 }
 echo "bench: callgrind" >&2
 ir_quelb=$(instructions quelb "${refusal[@]}")
 ir_true=$(instructions true /bin/true)
+ir_utf8=$(instructions_in utf8_env utf8 "${refusal[@]}")
+ir_true_utf8=$(instructions_in utf8_env true-utf8 /bin/true)
+ir_floor_utf8=$(instructions_in utf8_env floor-utf8 "${floor_refusal[@]}")
 
 # The same two runs single-stepped, with nothing loaded into them: callgrind's count of
 # /bin/true less this count is callgrind's own start-up, which it adds to every run.
 cc -O2 -o "$tmp/steps" "$bench/steps.c"
 steps_quelb=$("${clean[@]}" "$tmp/steps" "${refusal[@]}")
 steps_true=$("${clean[@]}" "$tmp/steps" /bin/true)
+# On the terminal the program keeps its output, and the count goes to a file.
+ptyrun "$tmp/pty-steps.bin" "${tty_env[@]}" "$tmp/steps" -o "$tmp/pty.steps" "${refusal[@]}"
+steps_pty=$(cat "$tmp/pty.steps")
+# An event run counts the shell it starts, the floor's as the program's.
+steps_event=$("${clean[@]}" "$tmp/steps" "${event[@]}")
+steps_floor_refusal=$("${clean[@]}" "$tmp/steps" "${floor_refusal[@]}")
+steps_floor_event=$("${clean[@]}" "$tmp/steps" "${floor_event[@]}")
+# The terminal run through callgrind, for its instructions by object file.
+ptyrun "$tmp/pty-cg.bin" "${tty_env[@]}" valgrind --tool=callgrind \
+  --callgrind-out-file="$tmp/pty.cg" --log-file="$tmp/pty.cglog" "${refusal[@]}"
 
 # Self instructions by object file, for the note under the table.
 by_object() {
@@ -125,6 +159,14 @@ if ! "${clean[@]}" hyperfine -N -i --warmup "$warmup" --runs "$runs" --output=nu
 fi
 read -r t_refusal t_true t_idiom t_event t_sh m_refusal m_true m_idiom m_event m_sh < <(
   python3 "$bench/hyperfine_times.py" "$tmp/hyperfine.json")
+
+# The event run and its floor, interleaved round by round, so that the load of a busy machine
+# falls on both alike; each is set against its own refusal run.
+echo "bench: the event runs and their floor interleaved, $runs rounds after $warmup warm-up rounds" >&2
+{ read -r i_refusal im_refusal; read -r i_event im_event
+  read -r i_floor_refusal im_floor_refusal; read -r i_floor_event im_floor_event; } < <(
+  "${clean[@]}" python3 "$bench/interleave.py" "$runs" "$warmup" "${refusal[*]}" "${event[*]}" \
+    "${floor_refusal[*]}" "${floor_event[*]}")
 
 # --- write calls and terminal bytes (strace) -----------------------------------------------
 echo "bench: strace" >&2
@@ -161,13 +203,19 @@ check_runs # the day has not turned during the runs
 # --- the table -----------------------------------------------------------------------------
 python3 "$bench/table.py" "$ir_quelb" "$ir_true" "$steps_quelb" "$steps_true" "$t_refusal" "$t_true" "$t_idiom" "$t_event" "$t_sh" \
   "$writes_redirected" "$writes_pty" "$bytes_pty" "$visible" "$rss_quelb" "$rss_pty" \
-  "$rss_true" "$idiom"
+  "$rss_true" "$idiom" "$ir_utf8" "$ir_true_utf8" "$ir_floor_utf8" "$steps_pty" "$steps_event" \
+  "$steps_floor_refusal" "$steps_floor_event" "$i_refusal" "$i_event" "$i_floor_refusal" \
+  "$i_floor_event"
+ms() { awk -v s="$1" 'BEGIN { printf "%.3f", s * 1000 }'; }
 medians=$(python3 "$bench/medians.py" "$m_refusal" "$m_true" "$m_idiom" "$m_event" "$m_sh")
 cat <<EOF
 notes:
   median wall times (ms): $medians
   instructions by object, refusal run: $(by_object "$tmp/quelb.cg")
   instructions by object, /bin/true:   $(by_object "$tmp/true.cg")
+  instructions by object, refusal run under LANG=C.UTF-8: $(by_object "$tmp/utf8.cg")
+  instructions by object, refusal run on the terminal:    $(by_object "$tmp/pty.cg")
+  interleaved median wall times (ms): refusal run $(ms "$im_refusal"), event run $(ms "$im_event"), floor refusal $(ms "$im_floor_refusal"), floor event $(ms "$im_floor_event")
   callgrind's own start-up, in every count it gives: $((ir_true - steps_true)) instructions (/bin/true: $ir_true counted, $steps_true single-stepped)
   terminal bytes without strace: $bytes_pty_plain; non-blank printable characters on the terminal: $visible_pty (redirected: $visible)
 EOF
