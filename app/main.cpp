@@ -7,6 +7,7 @@
 #include "app/preview.h"
 #include "app/run.h"
 #include "host/console/console.h"
+#include "host/process/console_target.h"
 #include "host/process/process.h"
 #include "host/system/locale.h"
 #include "host/system/writer.h"

@@ -8,6 +8,7 @@
 
 #include "app/run.h"
 #include "host/console/console.h"
+#include "host/process/console_target.h"
 #include "host/process/process.h"
 #include "host/system/locale.h"
 #include "host/system/writer.h"

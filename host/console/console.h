@@ -43,10 +43,6 @@ struct ConsoleTarget {
   RunTimeErrorHandler raise = nullptr;
 };
 
-// The program's own target: standard output through `writer`, its route and its display as
-// the system tells them, text read by the locale's `encoding` (LocaleEncoding).
-ConsoleTarget DetectConsoleTarget(Writer& writer, Encoding encoding, RunTimeErrorHandler raise);
-
 class Console {
  public:
   explicit Console(ConsoleTarget target);

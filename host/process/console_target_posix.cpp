@@ -1,13 +1,12 @@
-// The console's target on Linux: a terminal on standard output is drawn through its terminfo
-// sequences, or written like a stream when it cannot place its cursor; anything else is the
-// redirected stream.
+// The display on a Linux terminal: drawn through its terminfo sequences, or written like a
+// stream when it cannot place its cursor.
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
+#include <utility>
 
-#include "host/console/console.h"
+#include "host/process/console_target.h"
 #include "host/terminal/capabilities.h"
 #include "host/terminal/terminal_display.h"
 #include "host/terminal/terminal_size.h"
@@ -31,22 +30,13 @@ Geometry DrawnGeometry(const TerminalSequences& terminal) {
 
 }  // namespace
 
-ConsoleTarget DetectConsoleTarget(Writer& writer, Encoding encoding, RunTimeErrorHandler raise) {
-  ConsoleTarget target{.writer = &writer, .encoding = encoding, .raise = raise};
-  target.inputIsConsole = isatty(STDIN_FILENO) == 1;
-  if (isatty(STDOUT_FILENO) != 1) return target;
-  const char* noColour = getenv("NO_COLOR");
-  if (noColour != nullptr && *noColour != '\0') target.colours = Colours::kNone;
+OpenedDisplay OpenDisplay(Writer& writer, Colours colours) {
   TerminalSequences terminal = LookUpTerminal();
-  if (!Addressable(terminal)) {
-    target.route = Route::kPlainTerminal;
-    return target;
-  }
-  target.route = Route::kDrawn;
+  if (!Addressable(terminal)) return {.route = Route::kPlainTerminal};
   const Geometry geometry = DrawnGeometry(terminal);
-  target.display = std::make_unique<TerminalDisplay>(
-      writer, DrawnTerminal{std::move(terminal), geometry, DrawnGeometry}, target.colours);
-  return target;
+  return {.route = Route::kDrawn,
+          .display = std::make_unique<TerminalDisplay>(
+              writer, DrawnTerminal{std::move(terminal), geometry, DrawnGeometry}, colours)};
 }
 
 }  // namespace quelb

@@ -7,9 +7,11 @@
 namespace quelb {
 
 bool IsConsole(StandardHandle handle) {
+  const HANDLE console =
+      GetStdHandle(handle == StandardHandle::kInput ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE);
   DWORD mode = 0;
-  const DWORD which = handle == StandardHandle::kInput ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE;
-  return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+  return console != nullptr && console != INVALID_HANDLE_VALUE &&
+         GetConsoleMode(console, &mode) != 0;
 }
 
 // A console has no background job to be stopped for reading it.

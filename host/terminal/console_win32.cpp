@@ -1,17 +1,15 @@
-// The console's target on Windows: a console on standard output is drawn by cells through the
-// console's own functions; anything else (a file, a pipe, no handle) is the redirected stream.
-// The tail reaches the console as UTF-8 and the console is written in UTF-16.
+// The console's cells on standard output, written in UTF-16 from the tail's UTF-8, and what
+// RestoreConsole puts back.
 #include "host/terminal/console_win32.h"
 
 #include <windows.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
-#include "host/console/console.h"
 #include "host/system/wide_text_win32.h"
-#include "host/terminal/cell_display_win32.h"
 
 namespace quelb {
 namespace {
@@ -22,11 +20,6 @@ HANDLE restoreOutput = nullptr;
 CONSOLE_CURSOR_INFO restoreShape{};
 WORD restoreAttribute = 0;
 std::atomic<bool> restoreKept{false};
-
-bool IsConsole(HANDLE handle) {
-  DWORD mode = 0;
-  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
-}
 
 COORD CoordOf(CellPoint point) {
   return {static_cast<SHORT>(point.x), static_cast<SHORT>(point.y)};
@@ -117,16 +110,8 @@ void RestoreConsole() {
   SetConsoleTextAttribute(restoreOutput, restoreAttribute);
 }
 
-ConsoleTarget DetectConsoleTarget(Writer& writer, Encoding encoding, RunTimeErrorHandler raise) {
-  ConsoleTarget target{.writer = &writer, .encoding = encoding, .raise = raise};
-  target.inputIsConsole = IsConsole(GetStdHandle(STD_INPUT_HANDLE));
-  const char* noColour = std::getenv("NO_COLOR");
-  if (noColour != nullptr && *noColour != '\0') target.colours = Colours::kNone;
-  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (!IsConsole(output)) return target;
-  target.display = CellDisplay::Open(std::make_unique<WindowsConsoleCells>(output), target.colours);
-  if (target.display != nullptr) target.route = Route::kDrawn;
-  return target;
+std::unique_ptr<ConsoleCells> StandardOutputCells() {
+  return std::make_unique<WindowsConsoleCells>(GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
 }  // namespace quelb
