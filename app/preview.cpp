@@ -11,6 +11,7 @@
 #include "host/system/command_line.h"
 #include "host/system/error_report.h"
 #include "schedule/calendar.h"
+#include "schedule/notes.h"
 #include "schedule/preview.h"
 #include "schedule/tail.h"
 
@@ -78,11 +79,15 @@ std::string CommandTooLongMessage(size_t length) {
          ": on its days a run would stop with " + RunTimeErrorWords(kIllegalFunctionCall);
 }
 
-// The lines of a schedule that can be read, and the status they end with.
-int ListDates(const CommandTail& tail, const ScheduleReading& reading, CalendarDate today,
-              int count, const PreviewTarget& target) {
+// The lines of a schedule that can be read, and the status they end with: the reading, the
+// notes on its likely mistakes, then the dates or why there are none.
+int ListDates(const CommandTail& tail, const ScheduleReading& reading, CountWritten written,
+              CalendarDate today, int count, const PreviewTarget& target) {
   const std::string lineEnd(target.lineEnd);
   std::string text = DescribeReading(reading, target.characters) + lineEnd;
+  for (const std::string& note : LikelyMistakeNotes(tail, reading, written, target.characters)) {
+    text += note + lineEnd;
+  }
   int status = kDatesListed;
   if (!RunsOnSomeDay(reading)) {
     text += NeverRunsReason(reading, target.characters) + lineEnd;
@@ -129,7 +134,9 @@ std::optional<int> PreviewSchedule(std::string_view rawTail, std::string_view sy
   if (RunsOnSomeDay(reading) && reading.command.size() > kLongestCommand) {
     return Complain(target, CommandTooLongMessage(reading.command.size()), UsageLine::kOmitted);
   }
-  return ListDates(tail, reading, DateOfSystemDate(systemDate), *count, target);
+  const CountWritten written =
+      word == kOption ? CountWritten::kDefault : CountWritten::kAfterEquals;
+  return ListDates(tail, reading, written, DateOfSystemDate(systemDate), *count, target);
 }
 
 std::optional<int> PreviewIfAsked(std::span<const char* const> arguments, Encoding encoding) {

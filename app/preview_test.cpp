@@ -100,6 +100,44 @@ TEST(PreviewSchedule, ANeverRunningScheduleSaysWhyOnStandardOutput) {
   }
 }
 
+TEST(PreviewSchedule, NotesStandBetweenTheReadingAndTheDatesAndChangeNoStatus) {
+  struct Case {
+    std::string tail;
+    int status;
+    std::string output;
+  };
+  const std::string dates = "2027-02-15 Mon (today)\r\n2027-02-22 Mon\r\n";
+  const Case cases[] = {
+      {"--next=2 MON,THU x", 0,
+       "Day word \"MON,THU\": on Mondays; command \"x\"\r\n"
+       "Note: a day word names one weekday by its first three letters, so \"MON,THU\" runs on "
+       "Mondays alone; for Monday and Thursday write the mask NYNNYNN.\r\n" +
+           dates},
+      {"--next 2-6 x", 1,
+       "Day word \"2-6\": on no day; command \"x\"\r\n"
+       "Note: a day word names one weekday, and \"2-6\" names none; for Monday to Friday write "
+       "the mask NYYYYYN.\r\n"
+       "Never runs: only the first three letters of a day word count, and \"2-6\" names no "
+       "weekday; it could have been SUN, MON, TUE, WED, THU, FRI or SAT.\r\n"},
+      {"--next 2 MON x", 0,
+       "Day code \"2\": on Mondays; command \"MON x\"\r\n"
+       "Note: the schedule is \"2\", the day code of Mondays, and the command \"MON x\"; for two "
+       "dates write --next=2.\r\n" +
+           dates +
+           "2027-03-01 Mon\r\n2027-03-08 Mon\r\n2027-03-15 Mon\r\n2027-03-22 Mon\r\n"
+           "2027-03-29 Mon\r\n"},
+      // With the count written, a day code before a day word is what was asked for.
+      {"--next=2 2 MON x", 0, "Day code \"2\": on Mondays; command \"MON x\"\r\n" + dates},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case: " + c.tail);
+    const Preview preview = PreviewOf(c.tail, kMonday, "\r\n");
+    EXPECT_EQ(preview.status, c.status);
+    EXPECT_EQ(preview.output, c.output);
+    EXPECT_EQ(preview.errors, "");
+  }
+}
+
 TEST(PreviewSchedule, WhatARunCannotReadIsOneLineOnStandardError) {
   struct Case {
     std::string tail;

@@ -13,9 +13,6 @@
 namespace quelb {
 namespace {
 
-// Rows of fixed size, Sunday first as in a mask.
-constexpr char kWeekdayNames[7][10] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                       "Thursday", "Friday", "Saturday"};
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // The code points that a terminal shows as nothing or acts on: the C1 controls, and the
@@ -65,16 +62,6 @@ void AppendAscii(std::string& shown, char byte) {
     return;
   }
   shown += byte;
-}
-
-// Names joined as in English: "A", "A and B", "A, B and C".
-std::string JoinedWords(const std::vector<std::string>& words, std::string_view last) {
-  std::string joined;
-  for (size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) joined += i + 1 == words.size() ? std::string(" ") + std::string(last) + " " : ", ";
-    joined += words[i];
-  }
-  return joined;
 }
 
 std::string_view FormName(PreviewForm form) {
@@ -195,6 +182,15 @@ std::string MonthlyNeverRuns(const std::string& schedule, Characters characters)
 }
 
 }  // namespace
+
+std::string JoinedWords(const std::vector<std::string>& words, std::string_view last) {
+  std::string joined;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) joined += i + 1 == words.size() ? std::string(" ") + std::string(last) + " " : ", ";
+    joined += words[i];
+  }
+  return joined;
+}
 
 std::string Quoted(std::string_view text, Characters characters) {
   std::string shown = "\"";

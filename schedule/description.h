@@ -5,11 +5,21 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "schedule/calendar.h"
 #include "schedule/preview.h"
 
 namespace quelb {
+
+// The weekdays' names, Sunday first as in a mask. Rows of fixed size, so that the table needs no
+// relocation at start-up.
+inline constexpr char kWeekdayNames[7][10] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                              "Thursday", "Friday", "Saturday"};
+
+// Names joined as in English: "A", "A and B", "A, B and C", with `last` ("and", "or") before
+// the last.
+std::string JoinedWords(const std::vector<std::string>& words, std::string_view last);
 
 // How the characters beyond ASCII are shown: as the UTF-8 they are, for a terminal that reads
 // UTF-8, or every such byte escaped as \xHH, for one that does not.

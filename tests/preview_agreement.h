@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -214,7 +215,10 @@ inline void ExpectAgreement(const Programs& programs, const Case& c) {
   }
   EXPECT_EQ(preview.errBytes, "");
   ASSERT_GE(lines.size(), 2U) << preview.bytes;
-  std::vector<std::string> listed(lines.begin() + 1, lines.end());
+  // The notes on likely mistakes stand between the reading and the dates.
+  std::vector<std::string> listed;
+  std::copy_if(lines.begin() + 1, lines.end(), std::back_inserter(listed),
+               [](const std::string& line) { return !line.starts_with("Note: "); });
   const bool calendarEnds = listed.back().starts_with("No later date");
   if (calendarEnds) listed.pop_back();
   if (preview.exitCode == 1 && !calendarEnds) {

@@ -52,7 +52,10 @@ TEST_F(Preview, TheReadingAndTheDatesAsPlainLines) {
        "2027-02-15 Mon (today)\n2027-02-17 Wed\n2027-02-19 Fri\n"},
       {{"--next=2", "YES", "BACKUP"},
        "2027-02-15",
-       "Mask \"YES BAC\": on Sundays; command \"KUP\"\n2027-02-21 Sun\n2027-02-28 Sun\n"},
+       "Mask \"YES BAC\": on Sundays; command \"KUP\"\n"
+       "Note: a schedule that begins with Y or N is a mask of seven days, Sunday first, so the "
+       "mask is \"YES BAC\" and the command \"KUP\"; write seven Y or N, then a blank and the "
+       "command.\n2027-02-21 Sun\n2027-02-28 Sun\n"},
       {{"--next=3", "=31", "report.sh"},
        "2027-02-15",
        "Monthly \"=31\": on day 31 of the month (only in the seven months of 31 days); command "
@@ -67,6 +70,12 @@ TEST_F(Preview, TheReadingAndTheDatesAsPlainLines) {
       {{"--next=2", "2", "x"},
        "0001-01-01",
        "Day code \"2\": on Mondays; command \"x\"\n0001-01-01 Mon (today)\n0001-01-08 Mon\n"},
+      {{"--next=2", "Mon-Fri", "backup.sh"},
+       "2027-02-15",
+       "Day word \"MON-FRI\": on Mondays; command \"backup.sh\"\n"
+       "Note: a day word names one weekday by its first three letters, so \"MON-FRI\" runs on "
+       "Mondays alone; for Monday to Friday write the mask NYYYYYN.\n"
+       "2027-02-15 Mon (today)\n2027-02-22 Mon\n"},
       {{"--next=1", "MON", "\xc3\xa9t\xc3\xa9 \xff\xfe"},
        "2027-02-15",
        "Day word \"MON\": on Mondays; command \"\xc3\xa9t\xc3\xa9 \\xFF\\xFE\"\n"

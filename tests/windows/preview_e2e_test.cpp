@@ -59,6 +59,9 @@ TEST(WindowsPreview, TheLinuxProgramsPreviewWithCrLf) {
   const Case cases[] = {
       {"--next=3 NYNYNYN backup.bat"},
       {"--next YES BACKUP"},
+      {"--next=2 MON,THU x"},
+      {"--next 3 MON x"},
+      {"--next=2 =1,15 x"},
       {"--next=4 =31 report.exe > C:\\Logs\\r.txt"},
       {"--next=2 =5 x"},
       {"--next=1000 mon x"},

@@ -1,0 +1,271 @@
+// The likely mistakes, each told apart by the very form a run reads the tail in.
+#include "schedule/notes.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "schedule/verdict.h"
+
+namespace quelb {
+namespace {
+
+constexpr size_t kMaskLength = 7;
+constexpr size_t kDayWordLength = 3;
+using Weekdays = std::array<bool, 7>;  // Sunday first, as in a mask
+
+// A day written inside a day word, by its word, its name or its code (0 Sunday to 6 Saturday),
+// and the position just after it.
+struct DayToken {
+  int day;
+  size_t end;
+};
+
+// Days from `first` to `last`, Sunday first, round the end of the week when `last` comes
+// before `first` (FRI-MON); a single day when they are the same.
+struct DayRange {
+  int first;
+  int last;
+};
+
+bool IsLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// A day code stands alone: a digit between separators.
+std::optional<DayToken> DayCodeAt(std::string_view word, size_t at) {
+  if (word[at] < '1' || word[at] > '7') return std::nullopt;
+  if (at + 1 < word.size() && IsLetterOrDigit(word[at + 1])) return std::nullopt;
+  return DayToken{word[at] - '1', at + 1};
+}
+
+// The ways a day can be written at `at`: its three-letter word, followed by more of its name
+// (TUES, THURSDAY) and by a plural S (MONDAYS, WEDS); the longest first.
+std::vector<DayToken> DayWordsAt(std::string_view word, size_t at) {
+  std::vector<DayToken> tokens;
+  for (int day = 0; day < 7; ++day) {
+    if (word.substr(at, kDayWordLength) != kDayWords[day]) continue;
+    const std::string name = UpperCaseLetters(kWeekdayNames[day]);
+    size_t end = at + kDayWordLength;
+    for (size_t i = kDayWordLength; i < name.size() && end < word.size() && word[end] == name[i];
+         ++i) {
+      ++end;
+    }
+    for (; end >= at + kDayWordLength; --end) {
+      if (end < word.size() && word[end] == 'S') tokens.push_back({day, end + 1});
+      tokens.push_back({day, end});
+    }
+  }
+  return tokens;
+}
+
+bool IsListSeparator(char c) { return std::string_view(",/+&;|.").find(c) != std::string::npos; }
+
+// The length of the range mark at `at` (MON-FRI, MON..FRI), 0 for none.
+size_t RangeMarkAt(std::string_view word, size_t at) {
+  if (word.substr(at).starts_with("..")) return 2;
+  if (word.substr(at).starts_with("-")) return 1;
+  return 0;
+}
+
+// Reads a word as a list of days and ranges of days, such as MON,THU, MON-FRI, MONTHU or 2-6,
+// trying each way a day can be written until the whole word is read. Codes stand only at the
+// start, after a separator or after a range mark, since 12 would otherwise be two days.
+class DayListReader {
+ public:
+  explicit DayListReader(std::string_view word)
+      : word_(word), failed_(2 * (word.size() + 1), false) {}
+
+  std::optional<std::vector<DayRange>> Read() { return ListFrom(0, CodesAllowed::kYes); }
+
+ private:
+  enum class CodesAllowed { kNo, kYes };
+
+  std::vector<DayToken> TokensAt(size_t at, CodesAllowed codes) const {
+    if (at >= word_.size()) return {};
+    std::vector<DayToken> tokens = DayWordsAt(word_, at);
+    if (codes == CodesAllowed::kYes) {
+      if (const auto code = DayCodeAt(word_, at)) tokens.push_back(*code);
+    }
+    return tokens;
+  }
+
+  // What follows a day or a range: the end of the word, a separator and the next day, or the
+  // next day's word written straight after it.
+  std::optional<std::vector<DayRange>> RestFrom(size_t at) {
+    if (at == word_.size()) return std::vector<DayRange>{};
+    if (IsListSeparator(word_[at])) return ListFrom(at + 1, CodesAllowed::kYes);
+    return ListFrom(at, CodesAllowed::kNo);
+  }
+
+  std::optional<std::vector<DayRange>> WithRest(DayRange range, size_t at) {
+    std::optional<std::vector<DayRange>> rest = RestFrom(at);
+    if (rest) rest->insert(rest->begin(), range);
+    return rest;
+  }
+
+  std::optional<std::vector<DayRange>> ListFrom(size_t at, CodesAllowed codes) {
+    // A position that failed once fails again, whatever came before it.
+    const size_t seen = 2 * at + (codes == CodesAllowed::kYes ? 1 : 0);
+    if (failed_[seen]) return std::nullopt;
+    for (const DayToken first : TokensAt(at, codes)) {
+      if (const size_t mark = RangeMarkAt(word_, first.end)) {
+        for (const DayToken last : TokensAt(first.end + mark, CodesAllowed::kYes)) {
+          if (auto list = WithRest({first.day, last.day}, last.end)) return list;
+        }
+        continue;
+      }
+      if (auto list = WithRest({first.day, first.day}, first.end)) return list;
+    }
+    failed_[seen] = true;
+    return std::nullopt;
+  }
+
+  std::string_view word_;
+  std::vector<bool> failed_;
+};
+
+Weekdays DaysOf(const std::vector<DayRange>& ranges) {
+  Weekdays days{};
+  for (const DayRange range : ranges) {
+    for (int day = range.first;; day = (day + 1) % 7) {
+      days[day] = true;
+      if (day == range.last) break;
+    }
+  }
+  return days;
+}
+
+std::string MaskOf(const Weekdays& days) {
+  std::string mask;
+  for (const bool day : days) mask += day ? 'Y' : 'N';
+  return mask;
+}
+
+// The ranges in words, each once: "Monday and Thursday", "Monday to Friday".
+std::string RangesNamed(const std::vector<DayRange>& ranges) {
+  std::vector<std::string> words;
+  for (const DayRange range : ranges) {
+    std::string named = kWeekdayNames[range.first];
+    if (range.last != range.first) named += std::string(" to ") + kWeekdayNames[range.last];
+    if (std::find(words.begin(), words.end(), named) == words.end()) words.push_back(named);
+  }
+  return JoinedWords(words, "and");
+}
+
+// The one weekday a day word's first three letters name, when they name one.
+std::optional<int> DayReadOf(const Weekdays& weekdays) {
+  const auto* found = std::find(weekdays.begin(), weekdays.end(), true);
+  if (found == weekdays.end()) return std::nullopt;
+  return static_cast<int>(found - weekdays.begin());
+}
+
+// A day word that names other days than a run reads in it (MON,THU, MON-FRI, MONTHU, 2-6),
+// or one longer than three letters that is no way of writing its own day (MONX).
+std::optional<std::string> DayWordNote(const ScheduleReading& reading, Characters characters) {
+  if (reading.form != PreviewForm::kDayWord && reading.form != PreviewForm::kDayCode) {
+    return std::nullopt;
+  }
+  const std::string word = Quoted(reading.schedule, characters);
+  const std::optional<int> dayRead = DayReadOf(reading.weekdays);
+  const std::string readAs = dayRead
+                                 ? "a day word names one weekday by its first three letters, so " +
+                                       word + " runs on " + kWeekdayNames[*dayRead] + "s alone"
+                                 : "a day word names one weekday, and " + word + " names none";
+  const std::optional<std::vector<DayRange>> meant = DayListReader(reading.schedule).Read();
+  if (meant) {
+    const Weekdays days = DaysOf(*meant);
+    if (days == reading.weekdays) return std::nullopt;
+    return "Note: " + readAs + "; for " + RangesNamed(*meant) + " write the mask " + MaskOf(days) +
+           ".";
+  }
+  if (!dayRead || reading.schedule.size() <= kDayWordLength) return std::nullopt;
+  return "Note: " + readAs + "; for " + kWeekdayNames[*dayRead] + "s write " + kDayWords[*dayRead] +
+         ", and for several days a mask of seven Y or N, Sunday first.";
+}
+
+// A mask that holds more than Y and N (YES BACKUP), or whose command does not begin after a
+// blank (NYNNNNNN x, NIGHTLY.SH).
+std::optional<std::string> MaskNote(const ScheduleReading& reading, Characters characters) {
+  if (reading.form != PreviewForm::kMask) return std::nullopt;
+  const bool onlyYAndN = reading.schedule.find_first_not_of("YN") == std::string::npos;
+  const bool blankFirst = reading.command.empty() || reading.command[0] == ' ';
+  if (onlyYAndN && blankFirst) return std::nullopt;
+  return "Note: a schedule that begins with Y or N is a mask of seven days, Sunday first, so the "
+         "mask is " +
+         Quoted(reading.schedule, characters) + " and the command " +
+         Quoted(reading.command, characters) +
+         "; write seven Y or N, then a blank and the command.";
+}
+
+// A monthly day whose command does not begin after a blank (=1.5 x, =1,15 x, =123 x).
+std::optional<std::string> MonthlyNote(const CommandTail& tail, const ScheduleReading& reading,
+                                       Characters characters) {
+  if (reading.form != PreviewForm::kMonthly) return std::nullopt;
+  // "=5 x" is the day 5, its blank inside the field.
+  if (tail.text[2] == ' ' || tail.text[3] == ' ') return std::nullopt;
+  const auto* found = std::find(reading.monthDays.begin(), reading.monthDays.end(), true);
+  std::string day;
+  std::string writeIt = "write the day as two digits";
+  if (found != reading.monthDays.end()) {
+    const int number = static_cast<int>(found - reading.monthDays.begin()) + 1;
+    day = ", day " + std::to_string(number);
+    writeIt = std::string("for day ") + std::to_string(number) +
+              " write =" + (number < 10 ? "0" : "") + std::to_string(number);
+  }
+  return "Note: the day of a monthly schedule is the two characters after \"=\", here " +
+         Quoted(reading.schedule.substr(1), characters) + day + ", and the command " +
+         Quoted(reading.command, characters) + " begins right after them; " + writeIt +
+         ", then a blank and the command.";
+}
+
+// A word that plainly is a schedule of its own: days (MON, MONDAY, MON-FRI, 3), a mask of
+// seven Y or N, or a monthly day (=5, =15).
+bool IsScheduleWord(std::string_view word) {
+  if (DayListReader(word).Read()) return true;
+  if (word.size() == kMaskLength && word.find_first_not_of("YN") == std::string_view::npos) {
+    return true;
+  }
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  return word.size() >= 2 && word.size() <= 3 && word[0] == '=' &&
+         std::all_of(word.begin() + 1, word.end(), digit);
+}
+
+constexpr std::array<const char*, 10> kNumberWords = {"no",   "one", "two",   "three", "four",
+                                                      "five", "six", "seven", "eight", "nine"};
+
+// `--next 3 MON x`: the count meant for --next read as the schedule, a schedule as the command.
+std::optional<std::string> CountNote(const ScheduleReading& reading, CountWritten count,
+                                     Characters characters) {
+  if (count != CountWritten::kDefault) return std::nullopt;
+  const std::string& schedule = reading.schedule;
+  if (reading.form != PreviewForm::kDayWord && reading.form != PreviewForm::kDayCode) {
+    return std::nullopt;
+  }
+  if (schedule.size() != 1 || schedule[0] < '1' || schedule[0] > '9') return std::nullopt;
+  const std::string command = UpperCaseLetters(reading.command);
+  if (!IsScheduleWord(std::string_view(command).substr(0, command.find(' ')))) {
+    return std::nullopt;
+  }
+  std::string what = Quoted(schedule, characters);
+  if (const std::optional<int> day = DayReadOf(reading.weekdays)) {
+    what += std::string(", the day code of ") + kWeekdayNames[*day] + "s,";
+  }
+  return "Note: the schedule is " + what + " and the command " +
+         Quoted(reading.command, characters) + "; for " + kNumberWords[schedule[0] - '0'] +
+         " dates write --next=" + schedule + ".";
+}
+
+}  // namespace
+
+std::vector<std::string> LikelyMistakeNotes(const CommandTail& tail, const ScheduleReading& reading,
+                                            CountWritten count, Characters characters) {
+  std::vector<std::string> notes;
+  for (std::optional<std::string> note :
+       {CountNote(reading, count, characters), DayWordNote(reading, characters),
+        MaskNote(reading, characters), MonthlyNote(tail, reading, characters)}) {
+    if (note) notes.push_back(std::move(*note));
+  }
+  return notes;
+}
+
+}  // namespace quelb
