@@ -2,8 +2,8 @@
 // arguments, joined with one blank as the program's Linux side joins them, go through
 // NormaliseTail, ReckonWeekday, ReadScheduleForm and JudgeRequest, and every result is held
 // against what the rules of the tail, the forms and the verdict demand. The preview of the same
-// tail from the same date shows only text that is safe for a terminal and lists only dates a
-// run starts the command on. Nothing is printed and nothing is launched.
+// tail from the same date (its notes included) shows only text that is safe for a terminal and
+// lists only dates a run starts the command on. Nothing is printed and nothing is launched.
 //
 // Input: two bytes of year, one of month, one of day (each brought into range), then the
 // arguments, separated by NUL bytes.
@@ -21,6 +21,7 @@
 #include "schedule/calendar.h"
 #include "schedule/description.h"
 #include "schedule/forms.h"
+#include "schedule/notes.h"
 #include "schedule/number.h"
 #include "schedule/preview.h"
 #include "schedule/tail.h"
@@ -127,6 +128,11 @@ void CheckPreview(const CommandTail& tail, CalendarDate start) {
   const ScheduleReading reading = ReadSchedule(tail);
   if (reading.fault) return;
   Check(IsSafeToShow(DescribeReading(reading, Characters::kUtf8)), "the reading is safe to show");
+  for (const CountWritten count : {CountWritten::kDefault, CountWritten::kAfterEquals}) {
+    for (const std::string& note : LikelyMistakeNotes(tail, reading, count, Characters::kUtf8)) {
+      Check(note.starts_with("Note: ") && IsSafeToShow(note), "a note is one line, safe to show");
+    }
+  }
   if (!RunsOnSomeDay(reading)) {
     Check(IsSafeToShow(NeverRunsReason(reading, Characters::kUtf8)), "the reason is safe to show");
     Check(NextRunDates(tail, start, 1).empty(), "a schedule that runs on no day lists no date");

@@ -58,7 +58,9 @@ std::vector<DayToken> DayWordsAt(std::string_view word, size_t at) {
   return tokens;
 }
 
-bool IsListSeparator(char c) { return std::string_view(",/+&;|.").find(c) != std::string::npos; }
+bool IsListSeparator(char c) {
+  return std::string_view(",/+&;|.").find(c) != std::string_view::npos;
+}
 
 // The length of the range mark at `at` (MON-FRI, MON..FRI), 0 for none.
 size_t RangeMarkAt(std::string_view word, size_t at) {
@@ -80,7 +82,7 @@ class DayListReader {
  private:
   enum class CodesAllowed { kNo, kYes };
 
-  std::vector<DayToken> TokensAt(size_t at, CodesAllowed codes) const {
+  [[nodiscard]] std::vector<DayToken> TokensAt(size_t at, CodesAllowed codes) const {
     if (at >= word_.size()) return {};
     std::vector<DayToken> tokens = DayWordsAt(word_, at);
     if (codes == CodesAllowed::kYes) {

@@ -91,12 +91,12 @@ TEST(LikelyMistakeNotes, EachMistakeWithWhatItDoesAndTheMeantForm) {
        {kOneDay + "\"MON\\tX\" runs on Mondays alone; for Mondays write MON, and for several "
                   "days a mask of seven Y or N, Sunday first."}},
       // A mask that is no mask, or whose command does not begin after a blank.
-      {"YES BACKUP", kN, {kMask + "\"YES BAC\" and the command \"KUP\"" + kWriteMask}},
-      {"Nightly.sh", kN, {kMask + "\"NIGHTLY\" and the command \".sh\"" + kWriteMask}},
-      {"NYNNNNNN x", kN, {kMask + "\"NYNNNNN\" and the command \"N x\"" + kWriteMask}},
-      {"NYNNYN x", kN, {kMask + "\"NYNNYN \" and the command \"x\"" + kWriteMask}},
-      {"NNNNNNNx", kN, {kMask + "\"NNNNNNN\" and the command \"x\"" + kWriteMask}},
-      {"nynnnnn\tx", kN, {kMask + "\"NYNNNNN\" and the command \"\\tx\"" + kWriteMask}},
+      {"YES BACKUP", kN, {kMask + R"("YES BAC" and the command "KUP")" + kWriteMask}},
+      {"Nightly.sh", kN, {kMask + R"("NIGHTLY" and the command ".sh")" + kWriteMask}},
+      {"NYNNNNNN x", kN, {kMask + R"("NYNNNNN" and the command "N x")" + kWriteMask}},
+      {"NYNNYN x", kN, {kMask + R"("NYNNYN " and the command "x")" + kWriteMask}},
+      {"NNNNNNNx", kN, {kMask + R"("NNNNNNN" and the command "x")" + kWriteMask}},
+      {"nynnnnn\tx", kN, {kMask + R"("NYNNNNN" and the command "\tx")" + kWriteMask}},
       // A monthly day run into its command.
       {"=1.5 x",
        kN,
@@ -121,7 +121,7 @@ TEST(LikelyMistakeNotes, EachMistakeWithWhatItDoesAndTheMeantForm) {
         "three dates write --next=3."}},
       {"8 mon",
        kDefault,
-       {"Note: the schedule is \"8\" and the command \"mon\"; for eight dates write --next=8."}},
+       {R"(Note: the schedule is "8" and the command "mon"; for eight dates write --next=8.)"}},
       {"5 NYNNYNN x",
        kDefault,
        {"Note: the schedule is \"5\", the day code of Thursdays, and the command \"NYNNYNN x\"; "
@@ -140,7 +140,7 @@ TEST(LikelyMistakeNotes, EachMistakeWithWhatItDoesAndTheMeantForm) {
        {"Note: the schedule is \"3\", the day code of Tuesdays, and the command \"MON,THU\"; for "
         "three dates write --next=3."}},
       // Text from the command line is quoted and escaped in a note as everywhere.
-      {"YES\x1b[2J x", kN, {kMask + "\"YES\\x1B[2J\" and the command \" x\"" + kWriteMask}},
+      {"YES\x1b[2J x", kN, {kMask + R"("YES\x1B[2J" and the command " x")" + kWriteMask}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("case: " + c.typed);
