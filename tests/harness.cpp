@@ -377,9 +377,18 @@ class Loop {
   void SetResize(std::function<void(int, int)> resize) { resize_ = std::move(resize); }
   // How the input's terminal goes away (Action::hangUp): after it, the input is no stream.
   void SetHangUp(std::function<void()> hangUp) { hangUp_ = std::move(hangUp); }
-  // The emulator's answers reach the program `delay` after the question, in order.
-  void Answer(std::string bytes, milliseconds delay) {
-    if (delay.count() <= 0 && delayedAnswers_.empty()) {
+  // The emulator's answers reach the program `delay` after the question, in order; with a
+  // `byteGap`, a byte at a time, each that long after the one before, the next answer behind
+  // the last byte of this one.
+  void Answer(std::string bytes, milliseconds delay, milliseconds byteGap = milliseconds(0)) {
+    if (byteGap.count() > 0) {
+      Clock::time_point at = Clock::now() + delay;
+      if (!delayedAnswers_.empty()) at = std::max(at, delayedAnswers_.back().first);
+      for (const char byte : bytes) {
+        at += byteGap;
+        delayedAnswers_.emplace_back(at, std::string(1, byte));
+      }
+    } else if (delay.count() <= 0 && delayedAnswers_.empty()) {
       pending_ += bytes;
     } else {
       delayedAnswers_.emplace_back(Clock::now() + delay, std::move(bytes));
@@ -920,7 +929,8 @@ TerminalResult RunOnTerminal(const TerminalRun& run) {
           (!run.answers.attributes && std::regex_match(bytes, kAttributesAnswer))) {
         return;
       }
-      loop.Answer(std::move(bytes), milliseconds(run.answers.delayMs));
+      loop.Answer(std::move(bytes), milliseconds(run.answers.delayMs),
+                  milliseconds(run.answers.byteGapMs));
     };
   }
   Emulator emulator(run.rows, run.cols, std::move(answers));

@@ -194,6 +194,30 @@ TEST_F(Query, WhereKeysCannotBeGivenBackTheTerminalIsAskedWhenNoKeyWaits) {
   }
 }
 
+TEST_F(Query, ATerminalThatSendsItsAnswersAByteAtATimeIsWaitedForToTheEnd) {
+  // A byte every 40 ms: both answers take about half a second, well inside the wait, and each
+  // stands half-read for a while. Whether or not keys can be given back, the program goes on
+  // below the child, and nothing of the answers is left for the shell or taken for a key.
+  struct Case {
+    const char* name;
+    std::vector<std::string> env;
+    std::vector<Action> actions;
+    std::string left;
+  };
+  const Case cases[] = {
+      {"keys given back", {}, {{.waitFor = "child", .keys = "xy"}}, "xy"},
+      {"keys that cannot be given back", kNoPushBack, {}, ""},
+  };
+  for (const Case& c : cases) {
+    const auto result = Run(true, {.byteGapMs = 40}, c.actions, c.env);
+    ASSERT_FALSE(result.timedOut) << c.name;
+    EXPECT_EQ(result.Line(5), "child") << c.name << "\n" << result.Text();
+    EXPECT_EQ(result.Line(kNoticeBelowTheChild), kNoticeTop) << c.name << "\n" << result.Text();
+    EXPECT_EQ(Left(), c.left) << c.name << ": the typed keys, and nothing of the answers";
+    EXPECT_NE(result.Text().find("finished"), std::string::npos) << c.name;
+  }
+}
+
 TEST_F(Query, ASignalOrAStopDuringTheWaitTakesInTheAnswersFirst) {
   // The answers come 900 ms after the query; the signal 300 ms after the child's line, while
   // the program waits. "xy" was typed while the command ran.

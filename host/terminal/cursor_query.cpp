@@ -36,7 +36,8 @@ constexpr int kAnswerMilliseconds = 1000;
 
 // A terminal sends its answers together, so the attributes answer follows the position answer
 // at once; a terminal that answers the position but not the attributes (a rare one) costs
-// this much more instead of the whole wait.
+// this much more instead of the whole wait. An answer begun but not whole is waited for to
+// the end of the whole wait: a slow terminal sends a byte at a time.
 constexpr int kAfterPositionMilliseconds = 200;
 
 constexpr int kMaxNumber = 9999;
@@ -58,13 +59,35 @@ struct Match {
   Position position;
 };
 
+bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
+
 // Digits from `at` on, kept in range; `at` moves past them.
 int ReadNumber(std::string_view bytes, size_t& at) {
   int number = 0;
-  for (; at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9'; ++at) {
+  for (; at < bytes.size() && IsDigit(bytes[at]); ++at) {
     number = std::min(number * 10 + (bytes[at] - '0'), kMaxNumber);
   }
   return number;
+}
+
+// Whether `bytes`, from an ESC on, could still grow into an answer: ESC, ESC [, then digits
+// with at most one ';' for the position, or '?' with digits and ';' for the attributes.
+bool BeginsAnswer(std::string_view bytes) {
+  if (bytes.size() < 2) return true;
+  if (bytes[1] != '[') return false;
+  std::string_view rest = bytes.substr(2);
+  if (!rest.empty() && rest[0] == '?') {
+    return rest.find_first_not_of("0123456789;", 1) == std::string_view::npos;
+  }
+  bool separated = false;
+  for (const char byte : rest) {
+    if (byte == ';' && !separated) {
+      separated = true;
+    } else if (!IsDigit(byte)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The answer that begins with the ESC at the start of `bytes`, if one does.
@@ -73,7 +96,7 @@ Match MatchAnswer(std::string_view bytes) {
   size_t at = 2;
   if (bytes[at] == '?') {
     ++at;
-    while (at < bytes.size() && ((bytes[at] >= '0' && bytes[at] <= '9') || bytes[at] == ';')) ++at;
+    while (at < bytes.size() && (IsDigit(bytes[at]) || bytes[at] == ';')) ++at;
     if (at < bytes.size() && bytes[at] == 'c') return {Answer::kAttributes, at + 1, {}};
     return {};
   }
@@ -106,7 +129,8 @@ enum WaitState : sig_atomic_t { kIdle, kOwed, kTakenIn };
 struct OwedAnswers {
   int fd = -1;
   bool pushBack = false;
-  int64_t deadline = 0;
+  int64_t deadline = 0;               // the end of the whole wait
+  int64_t afterPosition = INT64_MAX;  // the end once the position answer is in
   char bytes[kReplyCapacity] = {};
   size_t length = 0;
   std::optional<Position> position;
@@ -131,9 +155,16 @@ QueryReplies SplitOwed() {
   const QueryReplies replies = SplitReplies(std::string_view(owed.bytes, owed.length));
   owed.position = replies.position;
   if (!hadPosition && replies.position) {
-    owed.deadline = std::min(owed.deadline, MonotonicMilliseconds() + kAfterPositionMilliseconds);
+    owed.afterPosition = MonotonicMilliseconds() + kAfterPositionMilliseconds;
   }
   return replies;
+}
+
+// How long the wait goes on for what has come: to the end of the whole wait while an answer
+// is begun but not whole, else sooner once the position answer is in.
+int64_t WaitEnd(const QueryReplies& replies) {
+  if (replies.unfinishedAnswer.length > 0) return owed.deadline;
+  return std::min(owed.deadline, owed.afterPosition);
 }
 
 // Puts the typed bytes back as if typed again, with the terminal taking none of them for a
@@ -168,9 +199,9 @@ void FinishWait() {
 // read anything.
 void TakeInOwedAnswers() {
   if (owed.state != kOwed || !InForeground(owed.fd)) return;
-  for (int64_t left = owed.deadline - MonotonicMilliseconds();
-       left > 0 && !SplitOwed().attributesAnswered;
-       left = owed.deadline - MonotonicMilliseconds()) {
+  for (QueryReplies replies = SplitOwed(); !replies.attributesAnswered; replies = SplitOwed()) {
+    const int64_t left = WaitEnd(replies) - MonotonicMilliseconds();
+    if (left <= 0) break;
     pollfd ready = {.fd = owed.fd, .events = POLLIN, .revents = 0};
     if (poll(&ready, 1, static_cast<int>(left)) > 0 && !ReadMore()) break;
   }
@@ -238,16 +269,18 @@ std::optional<Position> AwaitCursorReport(int fd, const TerminalSequences& termi
   owed.pushBack = pushBack;
   owed.length = 0;
   owed.position.reset();
+  owed.afterPosition = INT64_MAX;
   // A terminal that takes no output for as long as the answers may take is not asked.
   owed.deadline = MonotonicMilliseconds() + kAnswerMilliseconds;
   if (!Ask(queries, held)) return std::nullopt;
   owed.deadline = MonotonicMilliseconds() + kAnswerMilliseconds;
   std::atomic_signal_fence(std::memory_order_seq_cst);  // a handler sees it all, or kIdle
   owed.state = kOwed;
-  while (!SplitOwed().attributesAnswered) {
-    const bool ready = held.Await(fd, POLLIN, owed.deadline);
+  for (QueryReplies replies = SplitOwed(); !replies.attributesAnswered; replies = SplitOwed()) {
+    const int64_t end = WaitEnd(replies);
+    const bool ready = held.Await(fd, POLLIN, end);
     if (owed.state != kOwed) break;  // a signal's handler took the answers in
-    if (ready ? !ReadMore() : MonotonicMilliseconds() >= owed.deadline) break;
+    if (ready ? !ReadMore() : MonotonicMilliseconds() >= end) break;
   }
   if (owed.state == kOwed) FinishWait();
   owed.state = kIdle;
@@ -272,6 +305,12 @@ QueryReplies SplitReplies(std::string_view bytes) {
       at += match.length - 1;
     }
   }
+  if (replies.attributesAnswered) return replies;
+  const size_t last = bytes.rfind('\033');
+  const size_t positionEnd = replies.positionAnswer.at + replies.positionAnswer.length;
+  if (last != std::string_view::npos && last >= positionEnd && BeginsAnswer(bytes.substr(last))) {
+    replies.unfinishedAnswer = {last, bytes.size() - last};
+  }
   return replies;
 }
 
@@ -279,7 +318,8 @@ bool IsTyped(const QueryReplies& replies, size_t at) {
   const auto within = [at](const AnswerSpan& span) {
     return span.length > 0 && at >= span.at && at < span.at + span.length;
   };
-  return !within(replies.positionAnswer) && !within(replies.attributesAnswer);
+  return !within(replies.positionAnswer) && !within(replies.attributesAnswer) &&
+         !within(replies.unfinishedAnswer);
 }
 
 std::optional<Position> QueryCursorPosition(const TerminalSequences& terminal) {

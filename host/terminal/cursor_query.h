@@ -29,19 +29,24 @@ struct AnswerSpan {
 
 // What the terminal sent after the queries, taken apart: the cursor position answer
 // (ESC [ line ; column R), whether the device attributes answer (ESC [ ? ... c) has come, and
-// where the two stand; every other byte is a key the user typed, to be given back.
+// where the two stand, with an answer still coming at the end; every other byte is a key the
+// user typed, to be given back.
 struct QueryReplies {
   std::optional<Position> position;
   bool attributesAnswered = false;
   AnswerSpan positionAnswer;
   AnswerSpan attributesAnswer;
+  AnswerSpan unfinishedAnswer;
 };
 
 // Takes apart the bytes read so far, allocating nothing, so that a signal handler can use it.
 // The attributes answer comes last, so everything after it was typed. The position answer is
 // the last sequence of its shape before that: a key can send the same shape (F3 with a
-// modifier sends ESC [ 1 ; 2 R), and one typed ahead comes before the terminal's answer. A
-// sequence cut short at the end counts as typed.
+// modifier sends ESC [ 1 ; 2 R), and one typed ahead comes before the terminal's answer.
+// Until the attributes answer is in, bytes at the end that begin either answer (ESC, ESC [,
+// ESC [ 2 4 ;, ESC [ ? 1 ...) are an answer still coming, never typed: the query waits for the
+// rest, and what the terminal had not finished by the end of the wait is not given back as
+// keys. A sequence broken off before other bytes counts as typed.
 QueryReplies SplitReplies(std::string_view bytes);
 
 // Whether the byte at `at` is one the user typed, not part of an answer.

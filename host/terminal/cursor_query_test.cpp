@@ -39,8 +39,12 @@ TEST(SplitReplies, PicksTheAnswersOutAndKeepsEveryOtherByteInOrder) {
       {"an answer begun again", "\033[3;\033[7;9R", false, 7, 9, "\033[3;"},
       {"the position without the attributes yet", "x\033[5;1R", false, 5, 1, "x"},
       {"a position after the attributes was typed", "\033[?1;2c\033[5;1R", true, 0, 0, "\033[5;1R"},
-      {"cut short", "\033[12;3", false, 0, 0, "\033[12;3"},
-      {"attributes cut short", "\033[5;1R\033[?1;2", false, 5, 1, "\033[?1;2"},
+      {"the position still coming", "\033[12;3", false, 0, 0, ""},
+      {"the attributes still coming", "\033[5;1R\033[?1;2", false, 5, 1, ""},
+      {"an escape at the end, after a key", "x\033", false, 0, 0, "x"},
+      {"a sequence broken off by a key", "\033[12;3x", false, 0, 0, "\033[12;3x"},
+      {"an arrow key at the end", "\033[5;1R\033[A", false, 5, 1, "\033[A"},
+      {"a second separator is no answer", "\033[1;2;3", false, 0, 0, "\033[1;2;3"},
       {"no column", "\033[12R", false, 0, 0, "\033[12R"},
       {"line 0", "\033[0;5R", false, 0, 0, "\033[0;5R"},
       {"no bracket", "\0337;9R", false, 0, 0, "\0337;9R"},
@@ -71,9 +75,10 @@ TEST(SplitReplies, AnswersCutIntoPiecesAreFoundOnceWhole) {
     const bool whole = size == bytes.size();
     EXPECT_EQ(replies.attributesAnswered, whole) << size;
     EXPECT_EQ(replies.position.has_value(), size >= 9) << size;
-    if (whole) {
-      EXPECT_EQ(Typed(read, replies), "q");
-    }
+    // Never a byte of an answer taken for a key, however little of it has come.
+    EXPECT_EQ(Typed(read, replies), size > 0 ? "q" : "") << size;
+    const bool coming = size > 1 && size != 9 && !whole;
+    EXPECT_EQ(replies.unfinishedAnswer.length > 0, coming) << size;
   }
 }
 
