@@ -29,3 +29,19 @@ take_build_dir() {
   # shellcheck disable=SC2034 # read by the check that sources this file
   build_dir=$(cd "$1" && pwd)
 }
+
+# The date-faking library's shared objects that every faked run of a check is handed by
+# FAKETIME_SHARED, made by the built tree's faketime_share into faketime_shared, so that no run
+# makes (and may leave behind) a pair named after its own pid, nor fails to start on a file of
+# that name that another program left in /dev/shm. The check removes them at its exit with
+# remove_faketime_share.
+make_faketime_share() {
+  if [[ ! -x $build_dir/faketime_share ]]; then
+    echo "$0: $build_dir/faketime_share is missing: build the tree with -DQUELB_TESTS=ON" >&2
+    exit 2
+  fi
+  faketime_shared=$("$build_dir/faketime_share" make)
+}
+remove_faketime_share() {
+  if [[ -n ${faketime_shared:-} ]]; then "$build_dir/faketime_share" remove "$faketime_shared"; fi
+}

@@ -3,7 +3,6 @@
 // it left behind.
 #include "harness.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -27,10 +26,11 @@
 #include <memory>
 #include <optional>
 #include <regex>
-#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
+
+#include "faketime_share.h"
 
 namespace harness {
 namespace {
@@ -164,7 +164,10 @@ void Change(std::vector<std::string>& env, const std::string& change) {
   }
 }
 
-std::vector<std::string> BuildEnvironment(const Launch& run, const std::string& term) {
+// `share` names the date-faking library's shared objects of the run (FAKETIME_SHARED), when its
+// date is faked.
+std::vector<std::string> BuildEnvironment(const Launch& run, const std::string& term,
+                                          const std::optional<FaketimeShare>& share) {
   std::vector<std::string> env = {std::string("PATH=") + kBasePath, "TERM=" + term, "LANG=C.UTF-8",
                                   "TZ=UTC", "SHELL=/bin/sh"};
   if (const char* home = std::getenv("HOME")) {
@@ -180,6 +183,7 @@ std::vector<std::string> BuildEnvironment(const Launch& run, const std::string& 
     env.push_back(std::string("LD_PRELOAD=") + kFaketimeLibrary);
     // A start time: the faked clock runs on from there, so sleeps and deadlines still work.
     env.push_back("FAKETIME=@" + run.date + " 12:00:00");
+    env.push_back("FAKETIME_SHARED=" + share.value().Names());
   }
   // A program built with AddressSanitizer would refuse to start behind the preloaded library.
   std::string asan = "verify_asan_link_order=0";
@@ -605,64 +609,6 @@ void Loop::Run() {
   Reap(true);
 }
 
-// The date-faking library gives each process a shared memory file and a semaphore named after
-// its pid, and leaves them behind when the process is killed or replaces itself by exec. Those
-// that appear during a run and whose process is gone are removed after it.
-class FaketimeLeftovers {
- public:
-  explicit FaketimeLeftovers(const Launch& run) : active_(!run.date.empty()) {
-    if (active_) before_ = List();
-  }
-  FaketimeLeftovers(const FaketimeLeftovers&) = delete;
-  FaketimeLeftovers& operator=(const FaketimeLeftovers&) = delete;
-  ~FaketimeLeftovers() {
-    if (!active_) {
-      return;
-    }
-    for (const std::string& id : List()) {
-      if (before_.contains(id) || ::kill(static_cast<pid_t>(std::stol(id)), 0) == 0 ||
-          errno != ESRCH) {
-        continue;
-      }
-      for (const std::string_view prefix : {kShmPrefix, kSemPrefix}) {
-        std::string path = kShmDir;
-        path += prefix;
-        path += id;
-        ::unlink(path.c_str());
-      }
-    }
-  }
-
- private:
-  static constexpr const char* kShmDir = "/dev/shm/";
-  static constexpr std::string_view kShmPrefix = "faketime_shm_";
-  static constexpr std::string_view kSemPrefix = "sem.faketime_sem_";
-
-  static std::set<std::string> List() {
-    std::set<std::string> ids;
-    DIR* dir = ::opendir(kShmDir);
-    if (dir == nullptr) {
-      return ids;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-      const std::string_view name = entry->d_name;
-      if (!name.starts_with(kShmPrefix)) {
-        continue;
-      }
-      const std::string_view id = name.substr(kShmPrefix.size());
-      if (!id.empty() && id.size() < 10 &&
-          std::ranges::all_of(id, [](char c) { return c >= '0' && c <= '9'; })) {
-        ids.emplace(id);
-      }
-    }
-    ::closedir(dir);
-    return ids;
-  }
-
-  bool active_;
-  std::set<std::string> before_;
-};
-
 void Finish(const Loop& loop, int& exitCode, int& termSignal) {
   if (WIFEXITED(loop.status) && !loop.timedOut) {
     exitCode = WEXITSTATUS(loop.status);
@@ -902,8 +848,9 @@ TerminalResult RunOnTerminal(const TerminalRun& run) {
   if (run.rows < 1 || run.cols < 1) {
     throw std::invalid_argument("harness: bad terminal size");
   }
-  const std::vector<std::string> env = BuildEnvironment(run, run.term);
-  const FaketimeLeftovers leftovers(run);
+  std::optional<FaketimeShare> share;
+  if (!run.date.empty()) share.emplace();
+  const std::vector<std::string> env = BuildEnvironment(run, run.term, share);
   Pty pty = OpenPty(run.rows, run.cols);
   Fd devNull;
   if (!run.stdinIsTerminal) {
@@ -974,8 +921,9 @@ TerminalResult RunOnTerminal(const TerminalRun& run) {
 }
 
 RedirectedResult RunRedirected(const RedirectedRun& run) {
-  const std::vector<std::string> env = BuildEnvironment(run, "xterm-256color");
-  const FaketimeLeftovers leftovers(run);
+  std::optional<FaketimeShare> share;
+  if (!run.date.empty()) share.emplace();
+  const std::vector<std::string> env = BuildEnvironment(run, "xterm-256color", share);
   std::optional<Pty> pty;
   Fd devNull;
   if (run.stdinIsTerminal) {

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <csignal>
 #include <ctime>
+#include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -315,6 +317,28 @@ TEST(HarnessClock, TheFakedDateIsTodayAndTheClockRuns) {
                 r.bytes == std::string(date) + " 12\nran 2\n")
         << r.bytes;
   }
+}
+
+// The date-faking library's processes share the run's own pair, made for the run and removed
+// after it: none makes one named after its pid, not a child, not a process replaced by exec.
+TEST(HarnessClock, AFakedRunLeavesNothingInDevShm) {
+  const RedirectedRun run = Redirected(
+      R"(echo "$FAKETIME_SHARED"; test -e "/dev/shm${FAKETIME_SHARED#* }" && echo "$$"
+         sh -c 'echo $$'; exec sh -c 'echo $$')");
+  const RedirectedResult r = RunRedirected(run);
+  ASSERT_EQ(r.exitCode, 0) << r.errBytes;
+  std::istringstream lines(r.bytes);
+  std::string semaphore;
+  std::string memory;
+  lines >> semaphore >> memory;
+  EXPECT_FALSE(std::filesystem::exists("/dev/shm/sem." + semaphore.substr(1))) << semaphore;
+  EXPECT_FALSE(std::filesystem::exists("/dev/shm" + memory)) << memory;
+  int processes = 0;
+  for (std::string pid; lines >> pid; ++processes) {
+    EXPECT_FALSE(std::filesystem::exists("/dev/shm/faketime_shm_" + pid)) << pid;
+    EXPECT_FALSE(std::filesystem::exists("/dev/shm/sem.faketime_sem_" + pid)) << pid;
+  }
+  EXPECT_EQ(processes, 3) << r.bytes;
 }
 
 TEST(HarnessClock, AnEmptyDateLeavesTheRealClock) {

@@ -17,7 +17,8 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.tx
 faketime_library=${QUELB_FAKETIME_LIBRARY:-/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1}
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+trap 'rm -rf "$scratch"; remove_faketime_share' EXIT
+make_faketime_share
 
 check() {
   local name=$1
@@ -40,7 +41,7 @@ check_monday_run() {
   fi
   local status=0
   env -i PATH=/usr/bin:/bin SHELL=/bin/sh TZ=UTC LD_PRELOAD="$faketime_library" \
-    FAKETIME="@2027-02-15 12:00:00" "$binary" MON echo hi </dev/null >"$output" 2>&1 ||
+    FAKETIME="@2027-02-15 12:00:00" FAKETIME_SHARED="$faketime_shared" "$binary" MON echo hi </dev/null >"$output" 2>&1 ||
     status=$?
   if ((status != 0)); then
     fail "$label: runs on a Monday" "exit status $status"

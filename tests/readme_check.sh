@@ -16,7 +16,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 faketime_library=${QUELB_FAKETIME_LIBRARY:-/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1}
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+trap 'rm -rf "$scratch"; remove_faketime_share' EXIT
+make_faketime_share
 
 # The commands as README gives them, from ./build/quelb to the end of their line.
 mapfile -t commands < <(grep -o '\./build/quelb "\$(.*' "$root/README.md" | awk '!seen[$0]++')
@@ -40,7 +41,7 @@ for locale in de_DE fr_FR; do
   fi
   localedef -i "$locale" -f UTF-8 "$scratch/locales/$locale.UTF-8" 2>"$scratch/localedef.err" || true
   friday=$(LOCPATH=$scratch/locales LC_ALL=$locale.UTF-8 LD_PRELOAD=$faketime_library \
-    FAKETIME="@2027-02-19 12:00:00" date +%a)
+    FAKETIME="@2027-02-19 12:00:00" FAKETIME_SHARED=$faketime_shared date +%a)
   if [[ $friday == Fri ]]; then
     fail "$locale locale built with localedef" "date +%a still says Fri: $(head -c 200 "$scratch/localedef.err")"
     continue
@@ -58,7 +59,8 @@ for command in "${commands[@]}"; do
     for day in 0 1 2 3 4 5 6; do
       output=$(cd "$scratch" && env -i PATH=/usr/bin:/bin SHELL=/bin/sh TZ=UTC \
         LOCPATH="$scratch/locales" LC_ALL="$locale" LD_PRELOAD="$faketime_library" \
-        FAKETIME="@2027-02-$((15 + day)) 12:00:00" bash -c "$command" </dev/null 2>&1 || true)
+        FAKETIME="@2027-02-$((15 + day)) 12:00:00" FAKETIME_SHARED="$faketime_shared" \
+        bash -c "$command" </dev/null 2>&1 || true)
       [[ $output == *$'\r\nThis is '"${days[day]}"$'\r\nEXECUTING EVENT echo hello\r\nhello\n'* ]] ||
         wrong+=("${days[day]}: $(grep -a -m1 'Today is not' <<<"$output" | tr -d '\r')")
     done
