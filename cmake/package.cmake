@@ -50,10 +50,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps finds the libraries the program is linked with (libstdc++ is linked in
-# statically); terminfo, loaded only when output is a terminal, is named here.
+# dpkg-shlibdeps finds the libraries the program is linked with (libstdc++ and unibilium are
+# linked in statically); the terminfo database is the essential package ncurses-base's.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libtinfo6")
 
 # Before CPack builds the package: manual pages compressed, and the files that only a Debian
 # package carries, the changelog (compressed, as for a native package) and lintian's overrides.

@@ -386,7 +386,8 @@ struct LoaderRecord {
 };
 
 // Without TERM there is no terminal to look up: the standard sequences draw the same screen as
-// for a terminal that terminfo does not know, and terminfo's library is never loaded.
+// for a terminal that terminfo does not know. The program reads terminfo itself: no terminal
+// library is loaded for either.
 TEST(OddTerminals, WithoutTermTheStandardScreenIsDrawnWithoutTerminfo) {
   const LoaderRecord unsetRecord;
   const LoaderRecord unknownRecord;
@@ -403,8 +404,11 @@ TEST(OddTerminals, WithoutTermTheStandardScreenIsDrawnWithoutTerminfo) {
   EXPECT_EQ(withoutTerm.exitCode, 0);
   EXPECT_EQ(withoutTerm.Text(), unknownTerm.Text());
   EXPECT_EQ(withoutTerm.bytes, unknownTerm.bytes);
-  EXPECT_NE(unknownRecord.Text().find("libtinfo.so"), std::string::npos);
-  EXPECT_EQ(unsetRecord.Text().find("libtinfo.so"), std::string::npos);
+  for (const LoaderRecord* record : {&unsetRecord, &unknownRecord}) {
+    EXPECT_NE(record->Text().find("libc.so"), std::string::npos) << "the loader's record";
+    EXPECT_EQ(record->Text().find("libtinfo"), std::string::npos);
+    EXPECT_EQ(record->Text().find("libncurses"), std::string::npos);
+  }
 }
 
 TEST(OddTerminals, WithoutAScrollRegionTheReportScrollsTheTextAreaOnly) {

@@ -191,10 +191,9 @@ else
   check "deb: Package is quelb ($package_name)" test "$package_name" = quelb
   check "deb: Version is the project's ($(field Version))" test "$(field Version)" = "$version"
   check "deb: Depends names libc6 ($depends)" grep -qE '(^|[ ,])libc6( |,|$)' <<<"$depends"
-  check "deb: Depends names libtinfo6" grep -qE '(^|[ ,])libtinfo6( |,|$)' <<<"$depends"
-  # libstdc++ and libgcc are linked into the program.
-  names_no_cxx_runtime() { ! grep -qE 'libstdc\+\+|libgcc' <<<"$1"; }
-  check "deb: Depends names no libstdc++ or libgcc" names_no_cxx_runtime "$depends"
+  # libstdc++, libgcc and unibilium are linked into the program.
+  names_no_linked_library() { ! grep -qE 'libstdc\+\+|libgcc|unibilium|libtinfo' <<<"$1"; }
+  check "deb: Depends names no libstdc++, libgcc, unibilium or libtinfo" names_no_linked_library "$depends"
 
   unpacked=$scratch/unpacked
   if dpkg-deb -x "$deb" "$unpacked"; then

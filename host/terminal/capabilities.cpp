@@ -1,43 +1,61 @@
-// The terminal's capabilities: one table of terminfo names, read by one loop.
+// The terminal's capabilities: one table of terminfo capabilities, read by one loop from an
+// entry that unibilium reads, and formatted by unibilium.
 #include "host/terminal/capabilities.h"
 
-#include <dlfcn.h>
+// unibilium's header declares its functions for C alone.
+extern "C" {
+#include <unibilium.h>
+}
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
 namespace quelb {
 namespace {
 
-// terminfo's names are at most five characters; fixed rows keep the table free of
-// relocations at load time.
+// What the console does with a string capability: writes it as it stands, or formats the
+// numbers of a line, a column or a colour into it.
+enum class Parameters { kNone, kNumbers };
+
 struct StringCapability {
-  char name[6];
+  unibi_string name;
+  Parameters parameters;
   std::string TerminalSequences::*field;
 };
 
 constexpr StringCapability kStringCapabilities[] = {
-    {"clear", &TerminalSequences::clear},      {"cup", &TerminalSequences::cursorAddress},
-    {"csr", &TerminalSequences::scrollRegion}, {"sc", &TerminalSequences::saveCursor},
-    {"rc", &TerminalSequences::restoreCursor}, {"civis", &TerminalSequences::hideCursor},
-    {"cnorm", &TerminalSequences::showCursor}, {"sgr0", &TerminalSequences::plain},
-    {"setaf", &TerminalSequences::foreground}, {"setab", &TerminalSequences::background},
-    {"bold", &TerminalSequences::bold},        {"blink", &TerminalSequences::blink},
-    {"smul", &TerminalSequences::underline},   {"bel", &TerminalSequences::ring},
-    {"el", &TerminalSequences::clearToEnd},    {"dl1", &TerminalSequences::deleteLine},
-    {"il1", &TerminalSequences::insertLine},   {"u7", &TerminalSequences::cursorQuery},
+    {unibi_clear_screen, Parameters::kNone, &TerminalSequences::clear},
+    {unibi_cursor_address, Parameters::kNumbers, &TerminalSequences::cursorAddress},
+    {unibi_change_scroll_region, Parameters::kNumbers, &TerminalSequences::scrollRegion},
+    {unibi_save_cursor, Parameters::kNone, &TerminalSequences::saveCursor},
+    {unibi_restore_cursor, Parameters::kNone, &TerminalSequences::restoreCursor},
+    {unibi_cursor_invisible, Parameters::kNone, &TerminalSequences::hideCursor},
+    {unibi_cursor_normal, Parameters::kNone, &TerminalSequences::showCursor},
+    {unibi_exit_attribute_mode, Parameters::kNone, &TerminalSequences::plain},
+    {unibi_set_a_foreground, Parameters::kNumbers, &TerminalSequences::foreground},
+    {unibi_set_a_background, Parameters::kNumbers, &TerminalSequences::background},
+    {unibi_enter_bold_mode, Parameters::kNone, &TerminalSequences::bold},
+    {unibi_enter_blink_mode, Parameters::kNone, &TerminalSequences::blink},
+    {unibi_enter_underline_mode, Parameters::kNone, &TerminalSequences::underline},
+    {unibi_bell, Parameters::kNone, &TerminalSequences::ring},
+    {unibi_clr_eol, Parameters::kNone, &TerminalSequences::clearToEnd},
+    {unibi_delete_line, Parameters::kNone, &TerminalSequences::deleteLine},
+    {unibi_insert_line, Parameters::kNone, &TerminalSequences::insertLine},
+    {unibi_user7, Parameters::kNone, &TerminalSequences::cursorQuery},
 };
 
 struct NumberCapability {
-  char name[7];
+  unibi_numeric name;
   int TerminalSequences::*field;
 };
 
 constexpr NumberCapability kNumberCapabilities[] = {
-    {"colors", &TerminalSequences::colours},
-    {"cols", &TerminalSequences::width},
-    {"lines", &TerminalSequences::height},
+    {unibi_max_colors, &TerminalSequences::colours},
+    {unibi_columns, &TerminalSequences::width},
+    {unibi_lines, &TerminalSequences::height},
 };
 
 constexpr char kStandardCursorQuery[] = "\033[6n";
@@ -58,97 +76,152 @@ std::string WithoutPadding(const char* sequence) {
   return out;
 }
 
-// terminfo's low-level interface, bound when its library is loaded.
-struct Terminfo {
-  int (*setupterm)(const char*, int, int*) = nullptr;
-  char* (*tigetstr)(const char*) = nullptr;
-  int (*tigetnum)(const char*) = nullptr;
-  int (*tigetflag)(const char*) = nullptr;
-  char* (*tiparm)(const char*, ...) = nullptr;
-};
-Terminfo terminfo;
+// The widest field a sequence may ask for. The C library pads a field a character at a time,
+// so a crafted width of two thousand million stalls each formatting for seconds; terminals ask
+// for two or three digits.
+constexpr long kWidestField = 999;
 
-template <typename Function>
-bool Bind(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));  // NOLINT
-  return function != nullptr;
+// unibilium's stack holds this many values and drops a push beyond them, which could leave a
+// zero where a constant divisor was meant.
+constexpr int kStackDepth = 123;
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The number written at `at`, or `limit` + 1 for any larger one; `at` moves past its digits.
+long ReadDigits(const char*& at, long limit) {
+  long value = 0;
+  for (; IsDigit(*at); ++at) value = std::min(value * 10 + (*at - '0'), limit + 1);
+  return value;
 }
 
-bool LoadTerminfo() {
-  for (const char* name : {"libtinfo.so.6", "libncursesw.so.6", "libncurses.so.6"}) {
-    void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) continue;
-    if (Bind(library, "setupterm", terminfo.setupterm) &&
-        Bind(library, "tigetstr", terminfo.tigetstr) &&
-        Bind(library, "tigetnum", terminfo.tigetnum) &&
-        Bind(library, "tigetflag", terminfo.tigetflag) &&
-        Bind(library, "tiparm", terminfo.tiparm)) {
-      return true;
+// A printf-like conversion after its '%' (%d, %02d, %:-3x, %s, ...): whether it formats a
+// number within the widest field. `at` moves past it, or past its first character when it is
+// none (unibilium then writes those two characters as they stand).
+bool ReadPrintfConversion(const char*& at) {
+  const char* read = at;
+  if (*read == ':') ++read;
+  while (*read != '\0' && std::strchr("# 0+-", *read) != nullptr) ++read;
+  const long width = ReadDigits(read, kWidestField);
+  long precision = 0;
+  if (read[0] == '.' && IsDigit(read[1])) precision = ReadDigits(++read, kWidestField);
+  if (*read == '\0' || std::strchr("doxXs", *read) == nullptr) {
+    ++at;
+    return true;
+  }
+  at = read + 1;
+  return *read != 's' && width <= kWidestField && precision <= kWidestField;
+}
+
+// What an operation does, as far as formatting numbers safely goes.
+enum class Operation { kOther, kPush, kPushPositiveConstant, kDivide, kUnsafe };
+
+// The operation after a '%', read exactly as unibilium's formatting reads it; `at` moves past it.
+Operation ReadOperation(const char*& at) {
+  const char code = *at;
+  if (code == '\0') return Operation::kOther;  // a '%' at the end is written as it stands
+  if (IsDigit(code) || std::strchr(":# .doxX", code) != nullptr) {
+    return ReadPrintfConversion(at) ? Operation::kOther : Operation::kUnsafe;
+  }
+  ++at;
+  switch (code) {
+    case 's':  // a parameter as a string
+    case 'l':  // a parameter's length as a string
+      return Operation::kUnsafe;
+    case '/':
+    case 'm':
+      return Operation::kDivide;
+    case 'p':
+      if (*at < '1' || *at > '9') return Operation::kOther;
+      ++at;
+      return Operation::kPush;
+    case 'P':
+    case 'g':
+      if (!IsLetter(*at)) return Operation::kOther;
+      ++at;
+      return code == 'g' ? Operation::kPush : Operation::kOther;
+    case '\'':
+      if (at[0] == '\0' || at[1] != '\'') return Operation::kOther;
+      at += 2;
+      return Operation::kPushPositiveConstant;  // a character, never NUL
+    case '{': {
+      const char* digits = at;
+      const long value = ReadDigits(digits, INT_MAX);
+      if (digits == at || *digits != '}') return Operation::kOther;
+      at = digits + 1;
+      return value >= 1 && value <= INT_MAX ? Operation::kPushPositiveConstant : Operation::kPush;
     }
-    dlclose(library);
+    default:
+      return std::strchr("+-*&|^=<>AO!~", code) != nullptr ? Operation::kPush : Operation::kOther;
   }
-  return false;
 }
 
-class TerminfoSource final : public CapabilitySource {
- public:
-  const char* String(const char* name) override {
-    const char* value = terminfo.tigetstr(name);
-    if (value == reinterpret_cast<const char*>(-1)) return nullptr;  // NOLINT: terminfo's mark
-    return value;
-  }
-  int Number(const char* name) override { return terminfo.tigetnum(name); }
-  bool Flag(const char* name) override { return terminfo.tigetflag(name) > 0; }
-};
-
-const char* FormatWithTerminfo(const char* sequence, int first, int second) {
-  return terminfo.tiparm(sequence, first, second);
-}
-
-// The parameters of the standard sequences: %i (count from 1), %p1 or %p2, then %d, which
-// is all that those sequences use.
-void AppendStandardFormatted(std::string& out, const std::string& sequence, int first, int second) {
-  int value = 0;
-  int base = 0;
-  for (size_t at = 0; at < sequence.size(); ++at) {
-    if (sequence[at] != '%') {
-      out += sequence[at];
+// Whether unibilium formats `sequence`, given numbers, as numbers and without a fault of its
+// own: no string operation on a number, a division (%/, %m) only by a constant above zero
+// pushed just before it (no branch can land between the two), no field too wide, and no more
+// pushes than its stack holds.
+bool FormatsAsNumbers(const char* sequence) {
+  int pushes = 0;
+  bool positiveConstantOnTop = false;
+  for (const char* at = sequence; *at != '\0';) {
+    if (*at++ != '%') {
+      positiveConstantOnTop = false;
       continue;
     }
-    if (++at == sequence.size()) break;
-    const char code = sequence[at];
-    if (code == 'i') base = 1;
-    if (code == 'p' && at + 1 < sequence.size()) value = sequence[++at] == '1' ? first : second;
-    if (code == 'd') out += std::to_string(value + base);
-    if (code == '%') out += '%';
+    const Operation operation = ReadOperation(at);
+    if (operation == Operation::kUnsafe) return false;
+    if (operation == Operation::kDivide && !positiveConstantOnTop) return false;
+    if (operation != Operation::kOther && ++pushes >= kStackDepth) return false;
+    positiveConstantOnTop = operation == Operation::kPushPositiveConstant;
   }
+  return true;
 }
 
-// A sequence that cannot be formatted gives nothing.
-void AppendFormatted(std::string& out, const TerminalSequences& terminal,
-                     const std::string& sequence, int first, int second) {
-  if (terminal.format == nullptr) {
-    AppendStandardFormatted(out, sequence, first, second);
-    return;
+// Formats with unibilium, which says how long the whole sequence is when it does not fit.
+// terminfo's own library sends a NUL of %c as 0200, which ends no C string; so does this.
+void AppendFormatted(std::string& out, const std::string& sequence, int first, int second) {
+  const auto format = [&](char* into, size_t size) {
+    unibi_var_t parameters[9] = {};
+    parameters[0] = unibi_var_from_num(first);
+    parameters[1] = unibi_var_from_num(second);
+    return unibi_run(sequence.c_str(), parameters, into, size);
+  };
+  const size_t start = out.size();
+  char buffer[64];
+  const size_t length = format(buffer, sizeof buffer);
+  if (length <= sizeof buffer) {
+    out.append(buffer, length);
+  } else {
+    out.resize(start + length);
+    format(out.data() + start, length);
   }
-  const char* formatted = terminal.format(sequence.c_str(), first, second);
-  if (formatted != nullptr) out += formatted;
+  std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\0', '\200');
 }
 
 }  // namespace
 
-TerminalSequences ReadCapabilities(CapabilitySource& source, FormatSequence format) {
+TerminalSequences ReadCapabilities(const unibi_term& entry) {
+  // A generic entry (TERM=unknown, dialup) or a printing terminal's names no screen to draw
+  // on; terminfo's own library refuses both, and the terminal is taken for one it does not know.
+  if (unibi_get_bool(&entry, unibi_generic_type) != 0 ||
+      unibi_get_bool(&entry, unibi_hard_copy) != 0) {
+    return StandardSequences();
+  }
   TerminalSequences terminal;
   for (const StringCapability& capability : kStringCapabilities) {
-    const char* value = source.String(capability.name);
-    terminal.*capability.field = value == nullptr ? "" : WithoutPadding(value);
+    const char* value = unibi_get_str(&entry, capability.name);
+    std::string sequence = value == nullptr ? "" : WithoutPadding(value);
+    if (capability.parameters == Parameters::kNumbers && !FormatsAsNumbers(sequence.c_str())) {
+      sequence.clear();
+    }
+    terminal.*capability.field = std::move(sequence);
   }
   for (const NumberCapability& capability : kNumberCapabilities) {
-    terminal.*capability.field = std::max(source.Number(capability.name), 0);
+    terminal.*capability.field = std::max(unibi_get_num(&entry, capability.name), 0);
   }
-  terminal.wrapsAtOnce = source.Flag("am") && !source.Flag("xenl");
+  terminal.wrapsAtOnce = unibi_get_bool(&entry, unibi_auto_right_margin) != 0 &&
+                         unibi_get_bool(&entry, unibi_eat_newline_glitch) == 0;
   if (!Has(terminal.cursorQuery)) terminal.cursorQuery = kStandardCursorQuery;
-  terminal.format = format;
   return terminal;
 }
 
@@ -178,26 +251,26 @@ TerminalSequences StandardSequences() {
 }
 
 TerminalSequences LookUpTerminal() {
-  // Without a name terminfo has nothing to look up, so its library is not even loaded.
+  // Without a name there is nothing to look up: the database is not even searched.
   const char* name = getenv("TERM");
-  if (name == nullptr || *name == '\0' || !LoadTerminfo()) return StandardSequences();
-  int status = 0;
-  if (terminfo.setupterm(name, 1, &status) != 0) return StandardSequences();
-  TerminfoSource source;
-  return ReadCapabilities(source, FormatWithTerminfo);
+  if (name == nullptr || *name == '\0') return StandardSequences();
+  unibi_term* entry = unibi_from_term(name);
+  if (entry == nullptr) return StandardSequences();
+  TerminalSequences terminal = ReadCapabilities(*entry);
+  unibi_destroy(entry);
+  return terminal;
 }
 
 void AppendMoveTo(std::string& out, const TerminalSequences& terminal, int line, int column) {
-  AppendFormatted(out, terminal, terminal.cursorAddress, line - 1, column - 1);
+  AppendFormatted(out, terminal.cursorAddress, line - 1, column - 1);
 }
 
 void AppendScrollRegion(std::string& out, const TerminalSequences& terminal, int top, int bottom) {
-  AppendFormatted(out, terminal, terminal.scrollRegion, top - 1, bottom - 1);
+  AppendFormatted(out, terminal.scrollRegion, top - 1, bottom - 1);
 }
 
-void AppendColour(std::string& out, const TerminalSequences& terminal, const std::string& sequence,
-                  int colour) {
-  if (Has(sequence)) AppendFormatted(out, terminal, sequence, colour, 0);
+void AppendColour(std::string& out, const std::string& sequence, int colour) {
+  if (Has(sequence)) AppendFormatted(out, sequence, colour, 0);
 }
 
 Rendition RenditionOf(int colour, int terminalColours) {

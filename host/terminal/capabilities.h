@@ -1,14 +1,14 @@
 // The terminal's capabilities: the escape sequences and numbers the console uses, read from
-// terminfo for $TERM by one table, or the standard ECMA-48 ones. An absent capability is ""
-// and asked with Has; padding, which only slow terminals need, is stripped when it is read.
+// the terminfo entry of $TERM by one table, or the standard ECMA-48 ones. An absent capability
+// is "" and asked with Has; padding, which only slow terminals need, is stripped when it is read.
 #pragma once
 
 #include <string>
 
-namespace quelb {
+// A terminfo entry as unibilium reads it (<unibilium.h>).
+struct unibi_term;
 
-// Formats a sequence with up to two parameters; null when it cannot be formatted.
-using FormatSequence = const char* (*)(const char* sequence, int first, int second);
+namespace quelb {
 
 struct TerminalSequences {
   bool wrapsAtOnce = false;  // writing the last column moves the cursor on by itself
@@ -33,9 +33,6 @@ struct TerminalSequences {
   std::string deleteLine;
   std::string insertLine;
   std::string cursorQuery;
-  // terminfo's own formatting for its sequences; null: the program's own, which knows the
-  // parameters of the standard sequences.
-  FormatSequence format = nullptr;
 };
 
 inline bool Has(const std::string& capability) { return !capability.empty(); }
@@ -43,37 +40,24 @@ inline bool Has(const std::string& capability) { return !capability.empty(); }
 // A terminal whose cursor can be placed; any other is written like a redirected stream.
 inline bool Addressable(const TerminalSequences& terminal) { return Has(terminal.cursorAddress); }
 
-// Where capabilities come from: terminfo for the program, a table of a test's own in tests.
-class CapabilitySource {
- public:
-  CapabilitySource() = default;
-  CapabilitySource(const CapabilitySource&) = delete;
-  CapabilitySource& operator=(const CapabilitySource&) = delete;
-  virtual ~CapabilitySource() = default;
+// Reads every capability the console uses from a terminfo entry, whatever its bytes were. A
+// sequence with parameters that would not format them as numbers (a string conversion such
+// as %s, a division by anything but a positive constant, a field too wide to be meant) is
+// absent, so that a crafted entry can neither crash nor stall a run. A generic entry or a
+// printing terminal's gives the standard sequences, as a TERM without an entry does.
+TerminalSequences ReadCapabilities(const unibi_term& entry);
 
-  // A string capability, null when the terminal has none.
-  virtual const char* String(const char* name) = 0;
-  // A number capability, negative when the terminal has none.
-  virtual int Number(const char* name) = 0;
-  virtual bool Flag(const char* name) = 0;
-};
-
-// Reads every capability the console uses from `source`; `format` formats them.
-TerminalSequences ReadCapabilities(CapabilitySource& source, FormatSequence format);
-
-// The standard sequences, for a TERM that terminfo does not know or a system without it.
+// The standard sequences, for a TERM that is unset or names no entry that can be read.
 TerminalSequences StandardSequences();
 
-// The sequences of $TERM. terminfo's library is loaded here, and only here, and only when TERM
-// names a terminal, so that a redirected run, the common case in scripts, and a terminal
-// without TERM do not pay for loading it.
+// The sequences of $TERM, read from the terminfo database only when TERM names a terminal.
 TerminalSequences LookUpTerminal();
 
-// Appends sequences with parameters; lines and columns count from 1.
+// Appends sequences with parameters, formatted by terminfo's rules; lines and columns count
+// from 1.
 void AppendMoveTo(std::string& out, const TerminalSequences& terminal, int line, int column);
 void AppendScrollRegion(std::string& out, const TerminalSequences& terminal, int top, int bottom);
-void AppendColour(std::string& out, const TerminalSequences& terminal, const std::string& sequence,
-                  int colour);
+void AppendColour(std::string& out, const std::string& sequence, int colour);
 
 // How the terminal shows a PC colour (0-15, blinking 16-31): the ANSI colour, bright through
 // the colours 8-15 where the terminal has 16, else through bold.

@@ -1,120 +1,455 @@
-// The terminal's capabilities read from a source of the test's own, without terminfo's
-// library, and the sequences formatted from them.
+// The capabilities as the console reads them, held to the system's terminfo entries of
+// terminals whose sequences are known and to entries compiled here by tic from terminfo's own
+// names; the formatting of their parameters, and entries crafted or corrupt.
 #include "host/terminal/capabilities.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+extern "C" {
+#include <unibilium.h>
+}
 
 namespace quelb {
 namespace {
 
-// A terminal described by the test: the capabilities it names, and no other.
-class TableSource final : public CapabilitySource {
- public:
-  std::map<std::string, std::string> strings;
-  std::map<std::string, int> numbers;
-  std::set<std::string> flags;
-  std::set<std::string> asked;
+using Entry = std::unique_ptr<unibi_term, decltype(&unibi_destroy)>;
 
-  const char* String(const char* name) override {
-    asked.insert(name);
-    const auto found = strings.find(name);
-    return found == strings.end() ? nullptr : found->second.c_str();
+Entry SystemEntry(const char* name) { return {unibi_from_term(name), unibi_destroy}; }
+
+// An entry with no capability at all, which a test fills in.
+Entry EmptyEntry() { return {unibi_dummy(), unibi_destroy}; }
+
+// A terminfo database of the test's own, compiled by tic from terminfo's source text.
+class CompiledEntries {
+ public:
+  explicit CompiledEntries(const std::string& source) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quelb-terminfo-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    dir_ = pattern;
+    std::ofstream(dir_ + "/entries.src") << source;
+    const std::string tic = "tic -x -o '" + dir_ + "' '" + dir_ + "/entries.src'";
+    compiled_ = std::system(tic.c_str()) == 0;
   }
-  int Number(const char* name) override {
-    const auto found = numbers.find(name);
-    return found == numbers.end() ? -1 : found->second;
+  CompiledEntries(const CompiledEntries&) = delete;
+  CompiledEntries& operator=(const CompiledEntries&) = delete;
+  ~CompiledEntries() {
+    std::error_code ignored;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
   }
-  bool Flag(const char* name) override { return flags.contains(name); }
+
+  [[nodiscard]] bool Compiled() const { return compiled_; }
+  [[nodiscard]] Entry Read(const std::string& name) const {
+    return {unibi_from_file((dir_ + "/" + name.front() + "/" + name).c_str()), unibi_destroy};
+  }
+
+ private:
+  std::string dir_;
+  bool compiled_ = false;
 };
 
-TEST(ReadCapabilities, EveryCapabilityFillsItsField) {
-  TableSource source;
-  source.strings = {
-      {"clear", "CL"}, {"cup", "CUP"},  {"csr", "CSR"}, {"sc", "SC"},    {"rc", "RC"},
-      {"civis", "CI"}, {"cnorm", "CN"}, {"sgr0", "S0"}, {"setaf", "AF"}, {"setab", "AB"},
-      {"bold", "BO"},  {"blink", "BL"}, {"smul", "UL"}, {"bel", "BE"},   {"el", "EL"},
-      {"dl1", "DL"},   {"il1", "IL"},   {"u7", "U7"},
-  };
-  source.numbers = {{"colors", 256}, {"cols", 132}, {"lines", 43}};
-  const TerminalSequences t = ReadCapabilities(source, nullptr);
-  const std::string got[] = {
-      t.clear,      t.cursorAddress, t.scrollRegion, t.saveCursor, t.restoreCursor, t.hideCursor,
-      t.showCursor, t.plain,         t.foreground,   t.background, t.bold,          t.blink,
-      t.underline,  t.ring,          t.clearToEnd,   t.deleteLine, t.insertLine,    t.cursorQuery};
-  const std::string want[] = {"CL", "CUP", "CSR", "SC", "RC", "CI", "CN", "S0", "AF",
-                              "AB", "BO",  "BL",  "UL", "BE", "EL", "DL", "IL", "U7"};
-  ASSERT_EQ(std::size(got), std::size(want));
-  for (size_t i = 0; i < std::size(got); ++i) EXPECT_EQ(got[i], want[i]) << "field " << i;
-  EXPECT_EQ(t.colours, 256);
-  EXPECT_EQ(t.width, 132);
-  EXPECT_EQ(t.height, 43);
-  EXPECT_TRUE(Addressable(t));
+// What the console sends for each capability it reads, by terminfo's name, the sequences with
+// parameters formatted for line 12, column 40, lines 1 to 24 and colours 3 and 4.
+std::vector<std::pair<std::string, std::string>> Sent(const TerminalSequences& t) {
+  std::string cup;
+  AppendMoveTo(cup, t, 12, 40);
+  std::string csr;
+  AppendScrollRegion(csr, t, 1, 24);
+  std::string setaf;
+  AppendColour(setaf, t.foreground, 3);
+  std::string setab;
+  AppendColour(setab, t.background, 4);
+  return {{"clear", t.clear},
+          {"cup", cup},
+          {"csr", csr},
+          {"sc", t.saveCursor},
+          {"rc", t.restoreCursor},
+          {"civis", t.hideCursor},
+          {"cnorm", t.showCursor},
+          {"sgr0", t.plain},
+          {"setaf", setaf},
+          {"setab", setab},
+          {"bold", t.bold},
+          {"blink", t.blink},
+          {"smul", t.underline},
+          {"bel", t.ring},
+          {"el", t.clearToEnd},
+          {"dl1", t.deleteLine},
+          {"il1", t.insertLine},
+          {"u7", t.cursorQuery},
+          {"colors", std::to_string(t.colours)},
+          {"cols", std::to_string(t.width)},
+          {"lines", std::to_string(t.height)},
+          {"wraps", t.wrapsAtOnce ? "yes" : "no"}};
 }
 
-TEST(ReadCapabilities, AnAbsentCapabilityIsEmpty) {
-  TableSource source;
-  source.strings = {{"cup", "\033[%i%p1%d;%p2%dH"}};
-  const TerminalSequences t = ReadCapabilities(source, nullptr);
+void ExpectSent(const TerminalSequences& terminal,
+                const std::vector<std::pair<std::string, std::string>>& want,
+                const std::string& term) {
+  const auto got = Sent(terminal);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].first, want[i].first);
+    EXPECT_EQ(got[i].second, want[i].second) << term << ": " << want[i].first;
+  }
+}
+
+// The sequences of these terminals as their own manuals give them, and as ncurses-base's
+// entries hold them (vt100's padding stripped; an absent capability sends nothing, and the
+// cursor is asked the standard way where u7 is absent).
+TEST(ReadCapabilities, TheSystemsEntriesGiveTheirTerminalsSequences) {
+  const struct {
+    const char* term;
+    std::vector<std::pair<std::string, std::string>> sent;
+  } cases[] = {
+      {"xterm",
+       {{"clear", "\033[H\033[2J"},
+        {"cup", "\033[12;40H"},
+        {"csr", "\033[1;24r"},
+        {"sc", "\0337"},
+        {"rc", "\0338"},
+        {"civis", "\033[?25l"},
+        {"cnorm", "\033[?12l\033[?25h"},
+        {"sgr0", "\033(B\033[m"},
+        {"setaf", "\033[33m"},
+        {"setab", "\033[44m"},
+        {"bold", "\033[1m"},
+        {"blink", "\033[5m"},
+        {"smul", "\033[4m"},
+        {"bel", "\a"},
+        {"el", "\033[K"},
+        {"dl1", "\033[M"},
+        {"il1", "\033[L"},
+        {"u7", "\033[6n"},
+        {"colors", "8"},
+        {"cols", "80"},
+        {"lines", "24"},
+        {"wraps", "no"}}},
+      {"xterm-256color",
+       {{"clear", "\033[H\033[2J"},
+        {"cup", "\033[12;40H"},
+        {"csr", "\033[1;24r"},
+        {"sc", "\0337"},
+        {"rc", "\0338"},
+        {"civis", "\033[?25l"},
+        {"cnorm", "\033[?12l\033[?25h"},
+        {"sgr0", "\033(B\033[m"},
+        {"setaf", "\033[33m"},
+        {"setab", "\033[44m"},
+        {"bold", "\033[1m"},
+        {"blink", "\033[5m"},
+        {"smul", "\033[4m"},
+        {"bel", "\a"},
+        {"el", "\033[K"},
+        {"dl1", "\033[M"},
+        {"il1", "\033[L"},
+        {"u7", "\033[6n"},
+        {"colors", "256"},
+        {"cols", "80"},
+        {"lines", "24"},
+        {"wraps", "no"}}},
+      {"screen",
+       {{"clear", "\033[H\033[J"},
+        {"cup", "\033[12;40H"},
+        {"csr", "\033[1;24r"},
+        {"sc", "\0337"},
+        {"rc", "\0338"},
+        {"civis", "\033[?25l"},
+        {"cnorm", "\033[34h\033[?25h"},
+        {"sgr0", "\033[m\017"},
+        {"setaf", "\033[33m"},
+        {"setab", "\033[44m"},
+        {"bold", "\033[1m"},
+        {"blink", "\033[5m"},
+        {"smul", "\033[4m"},
+        {"bel", "\a"},
+        {"el", "\033[K"},
+        {"dl1", "\033[M"},
+        {"il1", "\033[L"},
+        {"u7", "\033[6n"},
+        {"colors", "8"},
+        {"cols", "80"},
+        {"lines", "24"},
+        {"wraps", "no"}}},
+      {"linux",
+       {{"clear", "\033[H\033[J"},
+        {"cup", "\033[12;40H"},
+        {"csr", "\033[1;24r"},
+        {"sc", "\0337"},
+        {"rc", "\0338"},
+        {"civis", "\033[?25l\033[?1c"},
+        {"cnorm", "\033[?25h\033[?0c"},
+        {"sgr0", "\033[m\017"},
+        {"setaf", "\033[33m"},
+        {"setab", "\033[44m"},
+        {"bold", "\033[1m"},
+        {"blink", "\033[5m"},
+        {"smul", "\033[4m"},
+        {"bel", "\a"},
+        {"el", "\033[K"},
+        {"dl1", "\033[M"},
+        {"il1", "\033[L"},
+        {"u7", "\033[6n"},
+        {"colors", "8"},
+        {"cols", "0"},
+        {"lines", "0"},
+        {"wraps", "no"}}},
+      {"vt100",
+       {{"clear", "\033[H\033[J"},
+        {"cup", "\033[12;40H"},
+        {"csr", "\033[1;24r"},
+        {"sc", "\0337"},
+        {"rc", "\0338"},
+        {"civis", ""},
+        {"cnorm", ""},
+        {"sgr0", "\033[m\017"},
+        {"setaf", ""},
+        {"setab", ""},
+        {"bold", "\033[1m"},
+        {"blink", "\033[5m"},
+        {"smul", "\033[4m"},
+        {"bel", "\a"},
+        {"el", "\033[K"},
+        {"dl1", ""},
+        {"il1", ""},
+        {"u7", "\033[6n"},
+        {"colors", "0"},
+        {"cols", "80"},
+        {"lines", "24"},
+        {"wraps", "no"}}},
+  };
+  for (const auto& c : cases) {
+    const Entry entry = SystemEntry(c.term);
+    ASSERT_NE(entry, nullptr) << "no terminfo entry for " << c.term << " (Debian ncurses-base)";
+    ExpectSent(ReadCapabilities(*entry), c.sent, c.term);
+  }
+}
+
+// Every capability told apart by its terminfo name, as tic reads that name, so that the
+// program's table cannot name another capability unseen.
+TEST(ReadCapabilities, EachCapabilityByTerminfosName) {
+  const CompiledEntries entries(
+      "every-capability|each capability told apart,\n"
+      "\tam, colors#256, cols#132, lines#43,\n"
+      "\tclear=<clear>, cup=<cup %p1%d %p2%d>, csr=<csr %p1%d %p2%d>, sc=<sc>, rc=<rc>,\n"
+      "\tcivis=<civis>, cnorm=<cnorm>, sgr0=<sgr0>, setaf=<setaf %p1%d>,\n"
+      "\tsetab=<setab %p1%d>, bold=<bold>, blink=<blink>, smul=<smul>, bel=<bel>,\n"
+      "\tel=<el>, dl1=<dl1>, il1=<il1>, u7=<u7>,\n");
+  ASSERT_TRUE(entries.Compiled()) << "tic (Debian ncurses-bin) did not compile the entry";
+  const Entry entry = entries.Read("every-capability");
+  ASSERT_NE(entry, nullptr);
+  ExpectSent(
+      ReadCapabilities(*entry),
+      {{"clear", "<clear>"},   {"cup", "<cup 11 39>"}, {"csr", "<csr 0 23>"}, {"sc", "<sc>"},
+       {"rc", "<rc>"},         {"civis", "<civis>"},   {"cnorm", "<cnorm>"},  {"sgr0", "<sgr0>"},
+       {"setaf", "<setaf 3>"}, {"setab", "<setab 4>"}, {"bold", "<bold>"},    {"blink", "<blink>"},
+       {"smul", "<smul>"},     {"bel", "<bel>"},       {"el", "<el>"},        {"dl1", "<dl1>"},
+       {"il1", "<il1>"},       {"u7", "<u7>"},         {"colors", "256"},     {"cols", "132"},
+       {"lines", "43"},        {"wraps", "yes"}},
+      "every-capability");
+}
+
+TEST(ReadCapabilities, WrapsAtOnceOnlyWithAutomaticMarginsAndNoWait) {
+  const struct {
+    bool am;
+    bool xenl;
+    bool wrapsAtOnce;
+  } cases[] = {
+      {false, false, false}, {true, false, true}, {true, true, false}, {false, true, false}};
+  for (const auto& c : cases) {
+    const Entry entry = EmptyEntry();
+    unibi_set_bool(entry.get(), unibi_auto_right_margin, c.am ? 1 : 0);
+    unibi_set_bool(entry.get(), unibi_eat_newline_glitch, c.xenl ? 1 : 0);
+    EXPECT_EQ(ReadCapabilities(*entry).wrapsAtOnce, c.wrapsAtOnce) << c.am << c.xenl;
+  }
+}
+
+TEST(ReadCapabilities, AnEntryWithoutACapabilityLeavesItEmpty) {
+  const Entry entry = EmptyEntry();
+  unibi_set_str(entry.get(), unibi_cursor_address, "\033[%i%p1%d;%p2%dH");
+  const TerminalSequences t = ReadCapabilities(*entry);
+  EXPECT_TRUE(Addressable(t));
   EXPECT_FALSE(Has(t.scrollRegion));
   EXPECT_FALSE(Has(t.blink));
   EXPECT_EQ(t.colours, 0) << "a number the terminal has not is 0";
   EXPECT_EQ(t.cursorQuery, "\033[6n") << "every terminal is asked the standard way";
-  source.strings.clear();
-  EXPECT_FALSE(Addressable(ReadCapabilities(source, nullptr)));
+  EXPECT_FALSE(Addressable(ReadCapabilities(*EmptyEntry())));
+}
+
+// terminfo's own library refuses such entries, and the terminal is taken for one it does not
+// know: the standard sequences.
+TEST(ReadCapabilities, AGenericOrPrintingTerminalGetsTheStandardSequences) {
+  for (const unibi_boolean flag : {unibi_generic_type, unibi_hard_copy}) {
+    const Entry entry = EmptyEntry();
+    unibi_set_bool(entry.get(), flag, 1);
+    unibi_set_str(entry.get(), unibi_clear_screen, "<clear>");
+    ExpectSent(ReadCapabilities(*entry), Sent(StandardSequences()), unibi_name_bool(flag));
+  }
+  const Entry unknown = SystemEntry("unknown");
+  ASSERT_NE(unknown, nullptr) << "no terminfo entry for unknown (Debian ncurses-term)";
+  EXPECT_EQ(ReadCapabilities(*unknown).clear, "\033[H\033[2J") << "TERM=unknown is generic";
 }
 
 TEST(ReadCapabilities, PaddingIsStrippedOnce) {
-  TableSource source;
-  source.strings = {
-      {"clear", "\033[H\033[J$<50>"}, {"bel", "$<100/>\a$<5*>"}, {"el", "$<unclosed"}};
-  const TerminalSequences t = ReadCapabilities(source, nullptr);
+  const Entry entry = EmptyEntry();
+  unibi_set_str(entry.get(), unibi_clear_screen, "\033[H\033[J$<50>");
+  unibi_set_str(entry.get(), unibi_bell, "$<100/>\a$<5*>");
+  unibi_set_str(entry.get(), unibi_clr_eol, "$<unclosed");
+  unibi_set_str(entry.get(), unibi_cursor_address, "\033[%i%p1%d;%p2%dH$<5>");
+  const TerminalSequences t = ReadCapabilities(*entry);
   EXPECT_EQ(t.clear, "\033[H\033[J");
   EXPECT_EQ(t.ring, "\a");
   EXPECT_EQ(t.clearToEnd, "$<unclosed") << "only a closed padding is padding";
+  std::string out;
+  AppendMoveTo(out, t, 2, 3);
+  EXPECT_EQ(out, "\033[2;3H");
 }
 
-TEST(ReadCapabilities, WrapsAtOnceOnlyWithAutomaticMarginsAndNoWait) {
-  struct Case {
-    std::set<std::string> flags;
-    bool wrapsAtOnce;
+// A sequence with parameters is absent unless it formats them as numbers without a fault:
+// a string conversion of a number crashed terminfo's own library, a division by zero crashes
+// unibilium's, and a huge field stalls the C library's.
+TEST(ReadCapabilities, ASequenceThatCannotFormatItsNumbersSafelyIsAbsent) {
+  const struct {
+    const char* setaf;
+    const char* sent;  // for colour 12; null: absent
+  } cases[] = {
+      {"\033[3%p1%sm", nullptr},
+      {"\033[3%p1%:-3sm", nullptr},
+      {"\033[3%p1%10.2sm", nullptr},
+      {"%p1%l%d", nullptr},
+      {"%p1%{0}%/%d", nullptr},
+      {"%p1%p2%m%d", nullptr},
+      {"%p1%{4}%{0}%/%d", nullptr},
+      {"%p1%?%p1%t%{5}%e%{0}%;%/%d", nullptr},
+      {"%{2147483648}%{4294967295}%/%d", nullptr},
+      {"%p1%{2147483647}%/%d", "0"},
+      {"%p1%2000000000d", nullptr},
+      {"%p1%.2000000000d", nullptr},
+      {"\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", "\033[94m"},
+      {"%p1%{10}%/%{16}%*%p1%{10}%m%+%c", "\022"},
+      {"%p1%'P'%m%' '%+%c", ","},
+      {"%p1%03d%%%'s'%c", "012%s"},
+      {"%p1%x %p1%X %p1%o %p1%#x %p1%:+d", "c C 14 0xc +12"},
+      {"%p1%d%", "12%"},
+      {"%p1%p", "%p"},
   };
-  const Case cases[] = {{{}, false}, {{"am"}, true}, {{"am", "xenl"}, false}, {{"xenl"}, false}};
-  for (const Case& c : cases) {
-    TableSource source;
-    source.flags = c.flags;
-    EXPECT_EQ(ReadCapabilities(source, nullptr).wrapsAtOnce, c.wrapsAtOnce) << c.flags.size();
+  for (const auto& c : cases) {
+    const Entry entry = EmptyEntry();
+    unibi_set_str(entry.get(), unibi_set_a_foreground, c.setaf);
+    const TerminalSequences t = ReadCapabilities(*entry);
+    std::string out;
+    AppendColour(out, t.foreground, 12);
+    EXPECT_EQ(Has(t.foreground), c.sent != nullptr) << c.setaf;
+    EXPECT_EQ(out, c.sent == nullptr ? "" : c.sent) << c.setaf;
   }
 }
 
-TEST(AppendMoveTo, TerminfosFormattingWhenGiven) {
-  TableSource source;
-  source.strings = {{"cup", "CUP"}};
-  const TerminalSequences t =
-      ReadCapabilities(source, [](const char*, int first, int second) -> const char* {
-        return first == 11 && second == 0 ? "<12,1>" : nullptr;
-      });
-  std::string out;
-  AppendMoveTo(out, t, 12, 1);
-  AppendMoveTo(out, t, 3, 3);  // cannot be formatted: nothing
-  EXPECT_EQ(out, "<12,1>");
+// More pushes than unibilium's stack holds are dropped, so that a constant divisor could be
+// one of them and a zero left on top.
+TEST(ReadCapabilities, ASequenceThatOverflowsTheStackIsAbsent) {
+  std::string fills;
+  for (int i = 0; i < 123; ++i) fills += "%{0}";
+  const Entry entry = EmptyEntry();
+  const std::string cup = fills + "%p1%{5}%/%d";
+  unibi_set_str(entry.get(), unibi_cursor_address, cup.c_str());
+  EXPECT_FALSE(Addressable(ReadCapabilities(*entry)));
 }
 
-TEST(AppendMoveTo, TheStandardSequencesWithoutTerminfo) {
-  // The unit tests never load terminfo's library, so this is the program's own formatting.
-  TerminalSequences terminal;
-  terminal.cursorAddress = "\033[%i%p1%d;%p2%dH";
-  terminal.scrollRegion = "\033[%i%p1%d;%p2%dr";
+// Sequences made of terminfo's operations in any order, numbers and constants of every kind
+// among them: each is either absent or formatted, never a crash.
+TEST(ReadCapabilities, AnySequenceIsFormattedOrAbsent) {
+  const char* pieces[] = {"%p1",  "%p2", "%p9", "%{0}", "%{7}", "%{2147483648}",
+                          "%'a'", "%/",  "%m",  "%+",   "%-",   "%*",
+                          "%d",   "%c",  "%s",  "%l",   "%?",   "%t",
+                          "%e",   "%;",  "%i",  "%!",   "%~",   "%Pa",
+                          "%ga",  "%PZ", "%gZ", "%3d",  "%:-",  "%.",
+                          "%",    "x",   ";",   "%%",   "%'",   "%{",
+                          "}",    "'",   "%A",  "%O"};
+  uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245U + 12345U;
+    return seed >> 16;
+  };
+  int formatted = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string sequence;
+    for (uint32_t n = next() % 12 + 1; n > 0; --n) sequence += pieces[next() % std::size(pieces)];
+    const Entry entry = EmptyEntry();
+    unibi_set_str(entry.get(), unibi_cursor_address, sequence.c_str());
+    const TerminalSequences t = ReadCapabilities(*entry);
+    std::string out;
+    AppendMoveTo(out, t, 12, 1);
+    AppendMoveTo(out, t, 1, 1);
+    if (Addressable(t)) ++formatted;
+  }
+  EXPECT_GT(formatted, 1000) << "the common sequences are kept";
+}
+
+// A compiled entry cut short or with bytes changed anywhere is read, or refused, without a
+// crash, and what is read is formatted without one.
+TEST(ReadCapabilities, ACorruptEntryIsReadWithoutACrash) {
+  const Entry original = SystemEntry("xterm-256color");
+  ASSERT_NE(original, nullptr) << "no terminfo entry for xterm-256color (Debian ncurses-base)";
+  std::string bytes(8192, '\0');
+  const size_t size = unibi_dump(original.get(), bytes.data(), bytes.size());
+  ASSERT_LE(size, bytes.size());
+  bytes.resize(size);
+  const auto readAndFormat = [](const std::string& data) {
+    const Entry entry(unibi_from_mem(data.data(), data.size()), unibi_destroy);
+    if (entry == nullptr) return false;
+    const TerminalSequences t = ReadCapabilities(*entry);
+    std::string out;
+    AppendMoveTo(out, t, 25, 80);
+    AppendScrollRegion(out, t, 1, 24);
+    AppendColour(out, t.foreground, 15);
+    AppendColour(out, t.background, 0);
+    return true;
+  };
+  ASSERT_TRUE(readAndFormat(bytes));
+  for (size_t length = 0; length < size; ++length) readAndFormat(bytes.substr(0, length));
+  int read = 0;
+  for (size_t at = 0; at < size; ++at) {
+    for (const char value : {'\0', '\377', '%', '/', '\200', '\001'}) {
+      std::string changed = bytes;
+      changed[at] = value;
+      if (readAndFormat(changed)) ++read;
+    }
+  }
+  EXPECT_GT(read, 0);
+}
+
+TEST(AppendMoveTo, TheStandardSequences) {
+  const TerminalSequences t = StandardSequences();
   std::string out;
-  AppendMoveTo(out, terminal, 12, 1);
-  AppendScrollRegion(out, terminal, 1, 24);
-  AppendColour(out, terminal, "\033[3%p1%dm", 6);
-  AppendColour(out, terminal, "", 6);
-  AppendColour(out, terminal, "%%%p1%d%", 9);
-  EXPECT_EQ(out, "\033[12;1H\033[1;24r\033[36m%9");
+  AppendMoveTo(out, t, 12, 1);
+  AppendScrollRegion(out, t, 1, 24);
+  AppendColour(out, t.foreground, 6);
+  AppendColour(out, t.background, 0);
+  AppendColour(out, "", 6);
+  EXPECT_EQ(out, "\033[12;1H\033[1;24r\033[36m\033[40m");
+}
+
+// As terminfo's own library does, a NUL of %c is sent as 0200, which ends no C string; a
+// sequence longer than the first buffer is formatted whole.
+TEST(AppendMoveTo, EveryByteOfTheFormattedSequence) {
+  TerminalSequences t;
+  t.cursorAddress = "\033=%p1%c%p2%' '%+%c";
+  std::string out;
+  AppendMoveTo(out, t, 1, 1);
+  EXPECT_EQ(out, "\033=\200 ");
+  t.cursorAddress = "%p1%100d;%p2%100dH";
+  out = "before";
+  AppendMoveTo(out, t, 3, 4);
+  EXPECT_EQ(out, "before" + std::string(99, ' ') + "2;" + std::string(99, ' ') + "3H");
 }
 
 TEST(RenditionOf, PcColoursInAnsiOrder) {

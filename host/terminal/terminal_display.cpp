@@ -86,10 +86,10 @@ void TerminalDisplay::SyncAttributes(int colour) {
   // Bold and blink are only switched off by resetting everything.
   if (!sentAttributes_ || (sent.bold && !wanted.bold) || (sent.blink && !wanted.blink)) {
     out_ += terminal_.plain;
-    AppendColour(out_, terminal_, terminal_.background, 0);
+    AppendColour(out_, terminal_.background, 0);
     sent = Rendition{};
   }
-  if (wanted.ansi != sent.ansi) AppendColour(out_, terminal_, terminal_.foreground, wanted.ansi);
+  if (wanted.ansi != sent.ansi) AppendColour(out_, terminal_.foreground, wanted.ansi);
   if (wanted.bold && !sent.bold) out_ += terminal_.bold;
   if (wanted.blink && !sent.blink) {
     out_ += Has(terminal_.blink) ? terminal_.blink : terminal_.underline;
