@@ -5,6 +5,7 @@
 
 #include "app/options.h"
 #include "app/preview.h"
+#include "app/quiet.h"
 #include "app/run.h"
 #include "host/console/console.h"
 #include "host/process/console_target.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     quelb::DescriptorWriter errors(quelb::kStandardError);
     return quelb::PrintInformation(*text, output, errors);
   }
+  // A quiet run asks nothing of the terminal or the locale, and prepares nothing to put back.
+  if (const std::optional<int> status = quelb::RunQuietlyIfAsked(arguments)) return *status;
   // The locale is asked once: the preview and the console read text by its answer.
   const quelb::Encoding encoding = quelb::LocaleEncoding();
   if (const std::optional<int> status = quelb::PreviewIfAsked(arguments, encoding)) {

@@ -76,7 +76,9 @@ TEST(InformationRequested, TheUsageNamesEveryFormAndOptionAndEndsWithTheMailAddr
     EXPECT_EQ(line.find(" runs on "), 56U) << "the table's columns: " << line;
   }
   EXPECT_EQ(examples, 4);
-  for (const char* option : {"  --next[=N] SCHEDULE [COMMAND...]", "  --help ", "  --version "}) {
+  for (const char* option :
+       {"  -q, --quiet SCHEDULE [COMMAND...]", "  --next[=N] SCHEDULE [COMMAND...]",
+        "  --next[=N] --from=YYYY-MM-DD ", "  --help ", "  --version "}) {
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
       return line.starts_with(option);
     })) << option;

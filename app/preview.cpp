@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/system_words.h"
 #include "app/texts.h"
 #include "host/process/launch.h"
 #include "host/system/clock.h"
@@ -47,38 +48,6 @@ int Complain(const PreviewTarget& target, const std::string& message, UsageLine 
   return kCannotPreview;
 }
 
-std::string RunTimeErrorWords(int number) {
-  return "run-time error " + std::to_string(number) + ", " +
-         std::string(RunTimeErrorMessage(number));
-}
-
-// Why a run cannot read the schedule, and what it does instead.
-std::string FaultMessage(const ScheduleReading& reading, Characters characters) {
-  const std::string schedule = Quoted(reading.schedule, characters);
-  switch (*reading.fault) {
-    case DayOutcome::kShortMask:
-      return schedule +
-             " begins with Y or N, so it is read as a mask, and a mask needs seven days: a run "
-             "would stop with " +
-             RunTimeErrorWords(kIllegalFunctionCall);
-    case DayOutcome::kMonthlyUsage:
-      return schedule +
-             " is too short for a monthly schedule (= and two characters for the day, then the "
-             "command, as in =05 backup.sh): a run would print its usage text, " +
-             std::string(texts::kMonthlyUsage) + ", and run nothing";
-    default:
-      return "the day field " + Quoted(reading.schedule.substr(1), characters) +
-             " of a monthly schedule cannot be read as a number: a run would stop with " +
-             RunTimeErrorWords(kTypeMismatch);
-  }
-}
-
-std::string CommandTooLongMessage(size_t length) {
-  return "the command is " + std::to_string(length) +
-         " bytes long, and a run hands the interpreter at most " + std::to_string(kLongestCommand) +
-         ": on its days a run would stop with " + RunTimeErrorWords(kIllegalFunctionCall);
-}
-
 // The lines of a schedule that can be read, and the status they end with: the reading, the
 // notes on its likely mistakes, then the dates or why there are none.
 int ListDates(const CommandTail& tail, const ScheduleReading& reading, CountWritten written,
@@ -106,7 +75,47 @@ int ListDates(const CommandTail& tail, const ScheduleReading& reading, CountWrit
   return status;
 }
 
+// What a run does, in the words of the one who tells it.
+std::string_view StopsWith(Speaker speaker) {
+  return speaker == Speaker::kPreview ? "a run would stop with " : "the run stops with ";
+}
+
 }  // namespace
+
+std::string RunTimeErrorWords(int number) {
+  return "run-time error " + std::to_string(number) + ", " +
+         std::string(RunTimeErrorMessage(number));
+}
+
+std::string FaultMessage(const ScheduleReading& reading, Characters characters, Speaker speaker) {
+  const std::string schedule = Quoted(reading.schedule, characters);
+  switch (*reading.fault) {
+    case DayOutcome::kShortMask:
+      return schedule +
+             " begins with Y or N, so it is read as a mask, and a mask needs seven days: " +
+             std::string(StopsWith(speaker)) + RunTimeErrorWords(kIllegalFunctionCall);
+    case DayOutcome::kMonthlyUsage:
+      return schedule +
+             " is too short for a monthly schedule (= and two characters for the day, then the "
+             "command, as in =05 " +
+             std::string(kSystemWords.script) + "): " +
+             (speaker == Speaker::kPreview
+                  ? "a run would print its usage text, " + std::string(texts::kMonthlyUsage) +
+                        ", and run nothing"
+                  : std::string("nothing is run"));
+    default:
+      return "the day field " + Quoted(reading.schedule.substr(1), characters) +
+             " of a monthly schedule cannot be read as a number: " +
+             std::string(StopsWith(speaker)) + RunTimeErrorWords(kTypeMismatch);
+  }
+}
+
+std::string CommandTooLongMessage(size_t length, Speaker speaker) {
+  return "the command is " + std::to_string(length) +
+         " bytes long, and a run hands the interpreter at most " + std::to_string(kLongestCommand) +
+         ": " + (speaker == Speaker::kPreview ? "on its days " : "") +
+         std::string(StopsWith(speaker)) + RunTimeErrorWords(kIllegalFunctionCall);
+}
 
 std::optional<int> PreviewSchedule(std::string_view rawTail, std::string_view systemDate,
                                    const PreviewTarget& target) {
@@ -129,10 +138,12 @@ std::optional<int> PreviewSchedule(std::string_view rawTail, std::string_view sy
 
   const ScheduleReading reading = ReadSchedule(tail);
   if (reading.fault) {
-    return Complain(target, FaultMessage(reading, target.characters), UsageLine::kOmitted);
+    return Complain(target, FaultMessage(reading, target.characters, Speaker::kPreview),
+                    UsageLine::kOmitted);
   }
   if (RunsOnSomeDay(reading) && reading.command.size() > kLongestCommand) {
-    return Complain(target, CommandTooLongMessage(reading.command.size()), UsageLine::kOmitted);
+    return Complain(target, CommandTooLongMessage(reading.command.size(), Speaker::kPreview),
+                    UsageLine::kOmitted);
   }
   const CountWritten written =
       word == kOption ? CountWritten::kDefault : CountWritten::kAfterEquals;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "host/console/placing.h"
@@ -20,6 +21,19 @@ struct PreviewTarget {
   std::string_view lineEnd = "\n";
   Characters characters = Characters::kUtf8;
 };
+
+// Who tells what a run does with a schedule: the preview, of a run to come, or a quiet run, of
+// itself.
+enum class Speaker { kPreview, kQuietRun };
+
+// "run-time error 5, Illegal function call".
+std::string RunTimeErrorWords(int number);
+
+// Why a run cannot read a schedule, and what it does instead: for a reading with a fault.
+std::string FaultMessage(const ScheduleReading& reading, Characters characters, Speaker speaker);
+
+// Why a command of `length` bytes, longer than the interpreter takes, stops a run on its days.
+std::string CommandTooLongMessage(size_t length, Speaker speaker);
 
 // The preview a raw command tail asks for, on the date of `systemDate` (month-day-year), as its
 // exit status: 0 when dates are listed; 1 when none is (the schedule never runs, or the

@@ -2,6 +2,7 @@
 #include "schedule/preview.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "schedule/forms.h"
 #include "schedule/verdict.h"
@@ -17,8 +18,8 @@ struct Judgement {
   WeekdayIndex weekday = 0;
 };
 
-Judgement Judge(const CommandTail& tail, CalendarDate date) {
-  const Today today = ReckonWeekday(SystemDateOf(date));
+Judgement Judge(const CommandTail& tail, std::string_view systemDate) {
+  const Today today = ReckonWeekday(systemDate);
   Judgement judgement{
       ReadScheduleForm(tail, today.weekdayIndex, today.todayName), {}, today.weekdayIndex};
   if (judgement.request) {
@@ -75,13 +76,19 @@ constexpr int kReferenceDays = 31;
 }  // namespace
 
 DayOutcome JudgeOnDate(const CommandTail& tail, CalendarDate date) {
-  return OutcomeOf(Judge(tail, date));
+  return OutcomeOf(Judge(tail, SystemDateOf(date)));
+}
+
+std::optional<Verdict> VerdictOnSystemDate(const CommandTail& tail, std::string_view systemDate) {
+  Judgement judgement = Judge(tail, systemDate);
+  if (!judgement.request) return std::nullopt;
+  return std::move(judgement.verdict);
 }
 
 ScheduleReading ReadSchedule(const CommandTail& tail) {
   ScheduleReading reading;
   for (int day = 1; day <= kReferenceDays; ++day) {
-    const Judgement judgement = Judge(tail, {kReferenceYear, kReferenceMonth, day});
+    const Judgement judgement = Judge(tail, SystemDateOf({kReferenceYear, kReferenceMonth, day}));
     const DayOutcome outcome = OutcomeOf(judgement);
     if (outcome != DayOutcome::kRuns && outcome != DayOutcome::kRefuses) {
       reading.fault = outcome;

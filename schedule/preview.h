@@ -7,10 +7,12 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "schedule/calendar.h"
 #include "schedule/tail.h"
+#include "schedule/verdict.h"
 
 namespace quelb {
 
@@ -25,6 +27,10 @@ enum class DayOutcome {
 
 // The outcome of a run of `tail` started on `date`.
 DayOutcome JudgeOnDate(const CommandTail& tail, CalendarDate date);
+
+// The verdict a run of `tail` reaches on the date of `systemDate` (month-day-year, as the clock
+// gives it), by the run's own stages; none for a mask shorter than seven days.
+std::optional<Verdict> VerdictOnSystemDate(const CommandTail& tail, std::string_view systemDate);
 
 enum class PreviewForm { kDayWord, kDayCode, kMask, kMonthly };
 

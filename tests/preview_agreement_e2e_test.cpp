@@ -1,5 +1,6 @@
 // The preview agrees with the run: 300 random command lines on random start dates, in ten
-// shards that the test command runs side by side, and the dates where the calendar is odd.
+// shards that the test command runs side by side, and the dates where the calendar is odd. The
+// quiet run agrees with the run: 200 random command lines and dates, in five shards.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "e2e_support.h"
 #include "harness.h"
 #include "preview_agreement.h"
+#include "quiet_agreement.h"
 
 namespace {
 
@@ -19,6 +21,14 @@ class LinuxPrograms {
   LinuxPrograms(const LinuxPrograms&) = delete;
   LinuxPrograms& operator=(const LinuxPrograms&) = delete;
   ~LinuxPrograms() { e2e::RemoveDirectory(dir_); }
+
+  [[nodiscard]] agreement::QuietPrograms QuietPrograms() const {
+    return {Programs(), [this](const std::string& tail, const std::string& date) {
+              harness::RedirectedRun run = Common(date);
+              run.args = {"-q", tail};
+              return harness::RunRedirected(run);
+            }};
+  }
 
   [[nodiscard]] agreement::Programs Programs() const {
     return {
@@ -54,6 +64,15 @@ TEST_P(PreviewAgreement, ListedDatesRunAndTheDatesBetweenRefuse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shard, PreviewAgreement, testing::Range(0U, 10U));
+
+class QuietAgreement : public testing::TestWithParam<unsigned> {};
+
+TEST_P(QuietAgreement, TheQuietRunLaunchesAsTheRunOrTellsInOneLine) {
+  const LinuxPrograms linux;
+  agreement::CheckRandomQuietCases(linux.QuietPrograms(), 20270315 + GetParam(), 40, 1, "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shard, QuietAgreement, testing::Range(0U, 5U));
 
 TEST(PreviewAgreementOn, TheLeapDaysOfCenturyYearsAndTheCalendarsEnds) {
   const LinuxPrograms linux;

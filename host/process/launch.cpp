@@ -16,9 +16,20 @@ int RunThroughInterpreter(Console& console, std::string_view command) {
   // Also after a start that failed: the report is drawn in the program's own text area, with
   // the cursor hidden, as any other.
   console.TakeBack();
-  if (end.start == StartOutcome::kNoMemory) RunTimeError(console, kOutOfMemory);
-  if (end.start == StartOutcome::kRefused) RunTimeError(console, kIllegalFunctionCall);
+  if (const int error = StartError(end.start); error != 0) RunTimeError(console, error);
   return end.status;
+}
+
+int StartError(StartOutcome start) {
+  switch (start) {
+    case StartOutcome::kStarted:
+      return 0;
+    case StartOutcome::kNoMemory:
+      return kOutOfMemory;
+    case StartOutcome::kRefused:
+      break;
+  }
+  return kIllegalFunctionCall;
 }
 
 std::string InterpreterPath(std::span<const std::string_view> environment,

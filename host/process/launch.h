@@ -41,6 +41,10 @@ struct InterpreterEnd {
   int status = 0;
 };
 
+// The run-time error a start ends the run with: 7 for lack of memory, 5 for any other failure,
+// 0 for none.
+int StartError(StartOutcome start);
+
 // Each system's own side. The interpreter's path, UTF-8 on Windows: Linux the shell named by
 // SHELL, /bin/sh when none is (launch_posix.h); Windows the program named by COMSPEC, cmd.exe
 // in the system directory when none is (launch_win32.h).

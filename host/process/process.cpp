@@ -23,6 +23,8 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 // Set by the first ending of a failed allocation.
 std::atomic<bool> outOfMemory{false};
+// Set once at the start, before anything can fail.
+std::atomic<Endings> endingsInForce{Endings::kReported};
 
 // The prompt and its wait, written by `write` (a callable taking the bytes).
 template <typename Write>
@@ -38,6 +40,11 @@ void AskForKey(const Write& write, const std::function<void()>& afterSignal) {
 [[noreturn]] void LeaveProcess(int status) { std::_Exit(status); }
 
 }  // namespace
+
+void StartProcess(Endings endings) {
+  endingsInForce.store(endings);
+  CatchProcessSignals(endings);
+}
 
 void EndRun(Console& console, int status) {
   console.Lend();
@@ -58,6 +65,11 @@ void RunTimeError(Console& console, int number, SourceSite where) {
 void EndOutOfMemory(SourceSite where) {
   // A second failure, as from a signal handler during the first one's report, adds nothing.
   if (outOfMemory.exchange(true)) LeaveProcess(kOutOfMemory);
+  if (endingsInForce.load() == Endings::kQuiet) {
+    WriteAll(kStandardError, kQuietOutOfMemory);
+    WriteAll(kStandardError, TextLineEnd());
+    LeaveProcess(kOutOfMemory);
+  }
   const auto write = [](std::string_view bytes) { WriteAll(kStandardOutput, bytes); };
   ReportBuffer buffer;
   write(FormatErrorReport(kOutOfMemory, ReportAddressOf(where), buffer));

@@ -4,15 +4,30 @@
 // exit status.
 #pragma once
 
+#include <string_view>
+
 #include "host/console/console.h"
 #include "host/system/error_report.h"
 
 namespace quelb {
 
-// Catches the signals (on Windows, the console's control events) that end a run, so that they
-// put the display back first, and keeps a closed pipe from stopping the event. Called first,
-// before the console is prepared.
-void StartProcess();
+// A quiet run's line for an allocation that failed, before the system's line end.
+inline constexpr std::string_view kQuietOutOfMemory =
+    "quelb: the memory ran out: the run stops with run-time error 7, Out of memory";
+
+// How a run's endings speak. A reported run draws on the console and ends a fatal error with
+// the report and the key prompt; a quiet run touches nothing of the console, so an ending has
+// nothing to put back, and a fatal error is one line on standard error.
+enum class Endings { kReported, kQuiet };
+
+// Catches the signals (on Windows, the console's control events) that end a reported run, so
+// that they put the display back first, and keeps a closed pipe from stopping the event. Called
+// first, before the console is prepared; a quiet run leaves the ending signals to their
+// default handling.
+void StartProcess(Endings endings = Endings::kReported);
+
+// Each system's own side of StartProcess: its signals or console events.
+void CatchProcessSignals(Endings endings);
 
 // The normal end: nothing more is written, the display is handed back, and the run ends with
 // `status`: the event command's, or 0 when nothing was launched.
@@ -25,7 +40,8 @@ void StartProcess();
 
 // Run-time error 7 for an allocation that failed, as RunTimeError gives it, but without a
 // console: the report is written to standard output from the stack, and the display is put
-// back from what it keeps. Allocates nothing.
+// back from what it keeps; in a quiet run the one line of kQuietOutOfMemory on standard error.
+// Allocates nothing.
 [[noreturn]] void EndOutOfMemory(SourceSite where);
 
 }  // namespace quelb

@@ -47,10 +47,10 @@ void CatchEndingSignals() {
 
 }  // namespace
 
-void StartProcess() {
+void CatchProcessSignals(Endings endings) {
   NoteCallerSignals();  // before anything here changes them
   // The handlers come first, so that no signal finds the terminal prepared and leaves it so.
-  if (isatty(STDOUT_FILENO) == 1) {
+  if (endings == Endings::kReported && isatty(STDOUT_FILENO) == 1) {
     CatchEndingSignals();
     CatchStopSignals();
   }

@@ -22,6 +22,9 @@ BOOL WINAPI PutConsoleBack(DWORD event) {
 
 }  // namespace
 
-void StartProcess() { SetConsoleCtrlHandler(PutConsoleBack, TRUE); }
+// A quiet run leaves the console as it found it, so its events keep the system's own handling.
+void CatchProcessSignals(Endings endings) {
+  if (endings == Endings::kReported) SetConsoleCtrlHandler(PutConsoleBack, TRUE);
+}
 
 }  // namespace quelb

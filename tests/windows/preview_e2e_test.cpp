@@ -1,6 +1,7 @@
 // quelb.exe --next under wine: the same preview as the Linux program's on the same command line
 // and faked date, with CR LF line ends, the same statuses and messages; and its agreement with
-// quelb.exe's own runs on 50 random command lines, in ten shards.
+// quelb.exe's own runs on 50 random command lines, in ten shards; and quelb.exe -q's agreement
+// with those runs on 30 more, in five.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "e2e_support.h"
 #include "harness.h"
 #include "preview_agreement.h"
+#include "quiet_agreement.h"
 #include "windows/wine_e2e.h"
 
 namespace {
@@ -16,10 +18,14 @@ namespace {
 using harness::RedirectedResult;
 using harness::RedirectedRun;
 
-// Every LF of the Linux program's plain text as the CR LF of the Windows program's.
+// Every LF of the Linux program's plain text as the CR LF of the Windows program's, and its
+// example script as a batch file.
 std::string WithCrLf(const std::string& text) {
   std::string crlf;
   for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  if (const size_t at = crlf.find("=05 backup.sh"); at != std::string::npos) {
+    crlf.replace(at, 13, "=05 backup.bat");
+  }
   return crlf;
 }
 
@@ -117,5 +123,22 @@ TEST_P(WindowsPreviewAgreement, ListedDatesRunAndTheDatesBetweenRefuse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shard, WindowsPreviewAgreement, testing::Range(0U, 10U));
+
+class WindowsQuietAgreement : public testing::TestWithParam<unsigned> {};
+
+TEST_P(WindowsQuietAgreement, TheQuietRunLaunchesAsTheRunOrTellsInOneLine) {
+  const agreement::QuietPrograms programs = {
+      {[](const agreement::Case& c, const std::string& date) {
+         return RunWindows("--next=" + std::to_string(c.count) + " " + c.tail, date);
+       },
+       [](const std::string& tail, const std::string& date) { return RunWindows(tail, date); }},
+      [](const std::string& tail, const std::string& date) {
+        return RunWindows("-q " + tail, date);
+      },
+  };
+  agreement::CheckRandomQuietCases(programs, 16010301 + GetParam(), 6, 1601, "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shard, WindowsQuietAgreement, testing::Range(0U, 5U));
 
 }  // namespace

@@ -179,6 +179,71 @@ TEST_F(Redirected, RandomTailsOnRandomDatesAsOnLinux) {
   }
 }
 
+// The quiet run: the Linux program's streams and status, its one line ended by CR LF and
+// speaking of a batch file, and the same command handed to the interpreter.
+TEST_F(Redirected, TheQuietRunAsOnLinuxItsLineEndedByCrLf) {
+  const Input inputs[] = {
+      {"-q MON echo \"a  b\" 100%"},
+      {"--quiet FRI x", "2031-07-04", {"QUELB_RECORD_STATUS=3"}},
+      {"-q =15 report.bat", "2027-03-15"},
+      {"-q MON"},
+      {"-q TUE x"},
+      {"-q NNNNNNY x"},
+      {"-q FIR x"},
+      {"-q 0 x"},
+      {"-q 8 x"},
+      {"-q =32 x"},
+      {"-q NNNNNNN"},
+      {"-q ==15 x"},
+      {"-q"},
+      {"--quiet   "},
+      {"-q =1"},
+      {"-q YNN"},
+      {"-q =%5 x"},
+      {"-q MON " + std::string(125, 'x')},
+      {"-q TUE " + std::string(30000, 'x')},
+      {"-q F\x1b[2J \u00e9"},
+      {"-qMON x"},
+  };
+  for (const Input& input : inputs) {
+    SCOPED_TRACE("tail '" + input.tail.substr(0, 40) + "' on " + input.date);
+    e2e::RemoveFile(dir_ + "/linux.rec");
+    e2e::RemoveFile(dir_ + "/windows.rec");
+    const RedirectedResult linux = RunLinux(input);
+    const RedirectedResult windows = RunWindows(input);
+    ASSERT_FALSE(windows.timedOut);
+    EXPECT_EQ(windows.bytes, linux.bytes);
+    EXPECT_EQ(windows.exitCode, linux.exitCode);
+    std::string errors;
+    for (const char c : linux.errBytes)
+      errors += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    if (const size_t at = errors.find("=05 backup.sh"); at != std::string::npos) {
+      errors.replace(at, 13, "=05 backup.bat");
+    }
+    EXPECT_EQ(windows.errBytes, errors);
+    const std::string linuxRecord = e2e::ReadFile(dir_ + "/linux.rec");
+    const std::string windowsRecord = e2e::ReadFile(dir_ + "/windows.rec");
+    if (linuxRecord.starts_with("-c ")) {
+      EXPECT_EQ(windowsRecord, "\"" + Recorder() + "\" /C " + linuxRecord.substr(3));
+    } else {
+      EXPECT_EQ(std::filesystem::exists(dir_ + "/windows.rec"),
+                std::filesystem::exists(dir_ + "/linux.rec"));
+    }
+  }
+}
+
+TEST_F(Redirected, AQuietRunsInterpreterThatCannotStartIsOneLine) {
+  const std::string comspec = DosPath(dir_ + "/no-such.exe");
+  const RedirectedResult windows = RunWindows({"-q MON x", "2027-02-15", {"COMSPEC=" + comspec}});
+  EXPECT_EQ(windows.exitCode, 5);
+  EXPECT_EQ(windows.bytes, "");
+  std::string quoted;
+  for (const char c : comspec) quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  EXPECT_EQ(windows.errBytes, "quelb: the interpreter \"" + quoted +
+                                  "\" could not be started: the run stops with run-time error 5, "
+                                  "Illegal function call\r\n");
+}
+
 TEST_F(Redirected, UnstartableInterpretersAreIllegalFunctionCalls) {
   e2e::WriteFile(dir_ + "/not-a-program.exe", "MZ?");
   struct Case {

@@ -1,0 +1,42 @@
+// The quiet run, `quelb --quiet SCHEDULE [COMMAND...]` or `quelb -q ...`, for scripts, crontabs
+// and logs: the run's own decision on today and its launch, without a word of the program's own
+// on standard output and with nothing drawn or asked of the terminal. Only what is wrong is
+// told: one line on standard error.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "host/process/launch.h"
+#include "host/system/writer.h"
+
+namespace quelb {
+
+// The status of a schedule that no run could ever start on any date: the status with which
+// `env`, `nice` and `timeout` tell their own failures.
+inline constexpr int kScheduleNeverRuns = 125;
+
+// What a quiet run reaches: where its one line goes and how it ends, and how it launches.
+struct QuietTarget {
+  Writer* errors = nullptr;
+  std::string_view lineEnd = "\n";
+  // The program's own are FindInterpreterPath and StartAndWait (host/process/launch.h).
+  std::string (*interpreter)() = nullptr;
+  InterpreterEnd (*startAndWait)(const std::string& path, std::string_view command) = nullptr;
+};
+
+// The quiet run a raw command tail asks for, on the date of `systemDate` (month-day-year), as its
+// exit status: the command's own after it ran; 0 for a day the schedule does not name; 125 for
+// a schedule that runs on no date, or the monthly form without its day; the error number (5, 7,
+// 13) of a run-time error. None when the tail's first word is neither --quiet nor -q.
+std::optional<int> RunQuietly(std::string_view rawTail, std::string_view systemDate,
+                              const QuietTarget& target);
+
+// The program's own quiet run, when its command line asks for one: standard error, today's
+// date, the interpreter of the environment. Costs any other run only a look at its first
+// argument. Called first, before anything of the console is prepared.
+std::optional<int> RunQuietlyIfAsked(std::span<const char* const> arguments);
+
+}  // namespace quelb

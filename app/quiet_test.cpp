@@ -1,0 +1,189 @@
+// The quiet run on writers and a launch of the test's own: which first words ask for it, its
+// statuses, its one line and the command it hands the interpreter.
+#include "app/quiet.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/recording_writer.h"
+
+namespace quelb {
+namespace {
+
+constexpr std::string_view kMonday = "02-15-2027";
+
+// What the fake interpreter was handed, and how its start goes.
+struct FakeLaunch {
+  bool started = false;
+  std::string command;
+  InterpreterEnd end;
+};
+FakeLaunch fake;
+
+std::string FakeInterpreter() { return "/bin/fake\x1b]sh"; }
+InterpreterEnd FakeStartAndWait(const std::string& /*path*/, std::string_view command) {
+  fake.started = true;
+  fake.command = command;
+  return fake.end;
+}
+
+struct Quiet {
+  std::optional<int> status;
+  std::string errors;
+};
+
+Quiet QuietOf(std::string_view rawTail, std::string_view systemDate = kMonday,
+              InterpreterEnd end = {}, std::string_view lineEnd = "\n") {
+  fake = {.end = end};
+  RecordingWriter errors;
+  const std::optional<int> status =
+      RunQuietly(rawTail, systemDate, {&errors, lineEnd, FakeInterpreter, FakeStartAndWait});
+  return {status, errors.Take()};
+}
+
+TEST(RunQuietly, OnlyAFirstWordOfQuietOrQAsksForIt) {
+  for (const char* tail : {"MON -q x", "-qx MON x", "--quietly MON x", "-Q MON x", "--QUIET MON x",
+                           "-q\tMON x", " -q MON x", "--next -q MON", "-", ""}) {
+    const Quiet quiet = QuietOf(tail);
+    EXPECT_FALSE(quiet.status.has_value()) << "case: " << tail;
+    EXPECT_EQ(quiet.errors, "") << "case: " << tail;
+    EXPECT_FALSE(fake.started) << "case: " << tail;
+  }
+}
+
+TEST(RunQuietly, StatusesLinesAndLaunches) {
+  struct Case {
+    std::string tail;
+    std::string date;
+    InterpreterEnd end;
+    int status;
+    std::string errors;
+    std::string launched;  // the command handed over; empty when nothing started
+  };
+  const std::string tooLong(125, 'x');
+  const Case cases[] = {
+      // Runs, as a run would: the command's own status, every byte as typed.
+      {"-q MON backup.sh -v", "02-15-2027", {.status = 3}, 3, "", "backup.sh -v"},
+      {"--quiet  NYNYNYN Echo Hi", "02-17-2027", {}, 0, "", " Echo Hi"},
+      {"-q =15 report.sh", "03-15-2027", {.status = 141}, 141, "", " report.sh"},
+      {"-q 2 x", "02-15-2027", {}, 0, "", "x"},
+      // Refuses: silent, 0.
+      {"-q TUE x", "02-15-2027", {}, 0, "", ""},
+      {"-q NNNNNNY x", "02-15-2027", {}, 0, "", ""},
+      {"-q =16 x", "02-15-2027", {}, 0, "", ""},
+      {"-q =31 x", "02-28-2027", {}, 0, "", ""},
+      // Never runs on any date: whatever today is, the preview's reason, 125.
+      {"-q FIR x",
+       "02-19-2027",
+       {},
+       125,
+       "quelb: never runs: only the first three letters of a day word count, and \"FIR\" names "
+       "no weekday; it could have been FRI.\n",
+       ""},
+      {"-q 0 x",
+       "02-15-2027",
+       {},
+       125,
+       "quelb: never runs: \"0\" is no day code, which is 1 (Sunday) to 7 (Saturday).\n",
+       ""},
+      {"-q 8 x",
+       "02-15-2027",
+       {},
+       125,
+       "quelb: never runs: \"8\" is no day code, which is 1 (Sunday) to 7 (Saturday).\n",
+       ""},
+      {"-q NNNNNNN x",
+       "02-15-2027",
+       {},
+       125,
+       "quelb: never runs: the mask \"NNNNNNN\" holds no Y, and only a Y marks a day.\n",
+       ""},
+      {"-q =32 x",
+       "02-15-2027",
+       {},
+       125,
+       "quelb: never runs: the day field \"32\" reads as 32, and no month has more than 31 "
+       "days.\n",
+       ""},
+      {"-q ==15 x", "02-15-2027", {}, 125, "quelb: never runs: the day field \"=1\"", ""},
+      // An empty schedule.
+      {"-q", "02-15-2027", {}, 125, "quelb: never runs: ", ""},
+      {"--quiet   ", "02-15-2027", {}, 125, "quelb: never runs: ", ""},
+      // The monthly form without its day: the usage text of a run, here 125.
+      {"-q =1",
+       "02-15-2027",
+       {},
+       125,
+       "quelb: \"=1\" is too short for a monthly schedule (= and two characters for the day, then "
+       "the command, as in =05 backup.sh): nothing is run\n",
+       ""},
+      // Run-time errors: their numbers, on every date for the schedule's own, on its days for
+      // the command's.
+      {"-q YNN",
+       "02-16-2027",
+       {},
+       5,
+       "quelb: \"YNN\" begins with Y or N, so it is read as a mask, and a mask needs seven days: "
+       "the run stops with run-time error 5, Illegal function call\n",
+       ""},
+      {"-q =%5 x",
+       "02-15-2027",
+       {},
+       13,
+       "quelb: the day field \"%5\" of a monthly schedule cannot be read as a number: the run "
+       "stops with run-time error 13, Type mismatch\n",
+       ""},
+      {"-q MON " + tooLong,
+       "02-15-2027",
+       {},
+       5,
+       "quelb: the command is 125 bytes long, and a run hands the interpreter at most 124: the "
+       "run stops with run-time error 5, Illegal function call\n",
+       ""},
+      {"-q TUE " + tooLong, "02-15-2027", {}, 0, "", ""},
+      {"-q MON x",
+       "02-15-2027",
+       {.start = StartOutcome::kRefused},
+       5,
+       "quelb: the interpreter \"/bin/fake\\x1B]sh\" could not be started: the run stops with "
+       "run-time error 5, Illegal function call\n",
+       "x"},
+      {"-q MON x",
+       "02-15-2027",
+       {.start = StartOutcome::kNoMemory},
+       7,
+       "quelb: the interpreter \"/bin/fake\\x1B]sh\" could not be started for lack of memory: "
+       "the run stops with run-time error 7, Out of memory\n",
+       "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case: " + c.tail.substr(0, 30) + " on " + c.date);
+    const Quiet quiet = QuietOf(c.tail, c.date, c.end);
+    EXPECT_EQ(quiet.status, c.status);
+    if (c.errors.empty() || c.errors.ends_with('\n')) {
+      EXPECT_EQ(quiet.errors, c.errors);
+    } else {
+      EXPECT_TRUE(quiet.errors.starts_with(c.errors)) << quiet.errors;
+      EXPECT_EQ(std::count(quiet.errors.begin(), quiet.errors.end(), '\n'), 1) << quiet.errors;
+    }
+    EXPECT_EQ(fake.started, !c.launched.empty());
+    EXPECT_EQ(fake.command, c.launched);
+  }
+}
+
+TEST(RunQuietly, TheLineEndsAsTheSystemsLinesAndHoldsNoRawControlByte) {
+  const Quiet quiet = QuietOf("-q F\x1b[2J\x07\xc3\xa9\xe2\x80\xae x", kMonday, {}, "\r\n");
+  EXPECT_EQ(quiet.status, 125);
+  EXPECT_TRUE(quiet.errors.ends_with(".\r\n")) << quiet.errors;
+  const std::string line = quiet.errors.substr(0, quiet.errors.size() - 2);
+  for (const char byte : line) {
+    const auto value = static_cast<unsigned char>(byte);
+    EXPECT_TRUE(value >= 0x20 && value < 0x7F) << "byte " << static_cast<int>(value);
+  }
+  EXPECT_NE(line.find("\"F\\x1B[\""), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace quelb
