@@ -41,8 +41,7 @@ void AddExample(std::string& text, std::string_view form, std::string_view sched
 std::string UsageText() {
   std::string text;
   AddLine(text, {"Usage: quelb SCHEDULE [COMMAND...]"});
-  AddLine(text, {"  or:  quelb --quiet SCHEDULE [COMMAND...]"});
-  AddLine(text, {"  or:  quelb --next[=N] [--from=YYYY-MM-DD] SCHEDULE [COMMAND...]"});
+  AddLine(text, {"  or:  quelb (-q | --next[=N] [--from=YYYY-MM-DD]) SCHEDULE [COMMAND...]"});
   AddLine(text, {"  or:  quelb --help | --version"});
   AddLine(text,
           {"Runs COMMAND through ", kSystemWords.interpreter, " when today matches SCHEDULE;"});
@@ -55,20 +54,15 @@ std::string UsageText() {
   AddExample(text, "=dd, a day of the month", "=15", "runs on the 15th");
   AddLine(text, {});
   AddLine(text, {"Options:"});
-  AddLine(text, {"  -q, --quiet SCHEDULE [COMMAND...]"});
-  AddLine(text, {"               the same run, silent: no words of its own on standard output;"});
-  AddLine(text, {"               a schedule that never runs, or an error, is one line on"});
-  AddLine(text, {"               standard error (status 125, or the error's number)"});
+  AddLine(text, {"  -q, --quiet  the same run, silent: only a schedule that never runs, or an"});
+  AddLine(text, {"               error, is told, in one line on standard error"});
   AddLine(text, {"  --next[=N] SCHEDULE [COMMAND...]"});
   AddLine(text,
           {"               print the next N dates (default 7) the schedule runs on, and the"});
-  AddLine(text, {"               command it gives"});
-  AddLine(text, {"  --next[=N] --from=YYYY-MM-DD SCHEDULE [COMMAND...]"});
-  AddLine(text, {"               the same, the dates from that one on instead of from today"});
+  AddLine(text, {"               command it gives; --from=YYYY-MM-DD after it starts there"});
   AddLine(text, {"  --help       print this text and exit"});
   AddLine(text, {"  --version    print the version and the copyright and exit"});
-  AddLine(text, {"--help and --version count only as the whole command line; --quiet, -q and"});
-  AddLine(text, {"--next only as its first word."});
+  AddLine(text, {"--help and --version count only as the whole command line."});
   AddLine(text, {});
   AddLine(text, {"More in the manual: ", kSystemWords.manual});
   AddLine(text, {"Report bugs to: quelb@example.org"});

@@ -15,6 +15,7 @@
 #include "schedule/notes.h"
 #include "schedule/preview.h"
 #include "schedule/tail.h"
+#include "util/date.h"
 
 namespace quelb {
 namespace {
@@ -22,7 +23,11 @@ namespace {
 constexpr std::string_view kOption = "--next";
 constexpr int kDefaultCount = 7;
 constexpr int kLargestCount = 1000;
-constexpr std::string_view kUsage = "Usage: quelb --next[=N] SCHEDULE [COMMAND...]";
+constexpr std::string_view kUsage =
+    "Usage: quelb --next[=N] [--from=YYYY-MM-DD] SCHEDULE [COMMAND...]";
+constexpr std::string_view kFromOption = "--from";
+// A misused --from is quoted back only when it is short enough to read.
+constexpr size_t kLongestQuotedWord = 40;
 
 enum PreviewStatus : int { kDatesListed = 0, kNoDateListed = 1, kCannotPreview = 2 };
 
@@ -48,10 +53,35 @@ int Complain(const PreviewTarget& target, const std::string& message, UsageLine 
   return kCannotPreview;
 }
 
+// The first word of `line`, up to the first blank.
+std::string_view FirstWord(std::string_view line) { return line.substr(0, line.find(' ')); }
+
+// Where the list starts: today, or the date of a --from=YYYY-MM-DD word; none when that word is
+// misused (told on the target's errors).
+struct ListStart {
+  std::optional<CalendarDate> date;
+  size_t wordLength = 0;  // the --from word's, 0 without one
+};
+
+ListStart ReadListStart(std::string_view rest, CalendarDate today, const PreviewTarget& target) {
+  const std::string_view word = FirstWord(rest);
+  if (word != kFromOption && !word.starts_with("--from=")) return {today, 0};
+  const std::optional<Date> date = word.size() > kFromOption.size()
+                                       ? ReadIsoDate(word.substr(kFromOption.size() + 1))
+                                       : std::nullopt;
+  if (date) return {CalendarDate{date->year, date->month, date->day}, word.size()};
+  const std::string shown =
+      word.size() <= kLongestQuotedWord ? "in " + Quoted(word, target.characters) + ", " : "";
+  Complain(target,
+           shown + "--from takes a real date written YYYY-MM-DD, from 0001-01-01 to 9999-12-31",
+           UsageLine::kOmitted);
+  return {std::nullopt, word.size()};
+}
+
 // The lines of a schedule that can be read, and the status they end with: the reading, the
-// notes on its likely mistakes, then the dates or why there are none.
+// notes on its likely mistakes, then the dates from `start` on or why there are none.
 int ListDates(const CommandTail& tail, const ScheduleReading& reading, CountWritten written,
-              CalendarDate today, int count, const PreviewTarget& target) {
+              CalendarDate start, CalendarDate today, int count, const PreviewTarget& target) {
   const std::string lineEnd(target.lineEnd);
   std::string text = DescribeReading(reading, target.characters) + lineEnd;
   for (const std::string& note : LikelyMistakeNotes(tail, reading, written, target.characters)) {
@@ -62,7 +92,7 @@ int ListDates(const CommandTail& tail, const ScheduleReading& reading, CountWrit
     text += NeverRunsReason(reading, target.characters) + lineEnd;
     status = kNoDateListed;
   } else {
-    const std::vector<CalendarDate> dates = NextRunDates(tail, today, count);
+    const std::vector<CalendarDate> dates = NextRunDates(tail, start, count);
     for (const CalendarDate date : dates) {
       text += DateLine(date, date == today ? DateMark::kToday : DateMark::kOtherDay) + lineEnd;
     }
@@ -122,7 +152,7 @@ std::optional<int> PreviewSchedule(std::string_view rawTail, std::string_view sy
   // The tail ends at a CR or NUL, and the option is its first word, up to the first blank.
   if (!rawTail.starts_with(kOption)) return std::nullopt;
   const std::string line = NormaliseTail(rawTail).asTyped;
-  const std::string_view word = std::string_view(line).substr(0, line.find(' '));
+  const std::string_view word = FirstWord(line);
   if (word != kOption && !word.starts_with("--next=")) return std::nullopt;
 
   const std::optional<int> count =
@@ -133,7 +163,11 @@ std::optional<int> PreviewSchedule(std::string_view rawTail, std::string_view sy
         "in " + Quoted(word, target.characters) + ", N must be a whole number from 1 to 1000",
         UsageLine::kShown);
   }
-  const CommandTail tail = NormaliseTail(std::string_view(line).substr(word.size()));
+  const CommandTail rest = NormaliseTail(std::string_view(line).substr(word.size()));
+  const CalendarDate today = DateOfSystemDate(systemDate);
+  const ListStart start = ReadListStart(rest.asTyped, today, target);
+  if (!start.date) return kCannotPreview;
+  const CommandTail tail = NormaliseTail(std::string_view(rest.asTyped).substr(start.wordLength));
   if (tail.text.empty()) return Complain(target, "--next needs a schedule", UsageLine::kShown);
 
   const ScheduleReading reading = ReadSchedule(tail);
@@ -147,7 +181,7 @@ std::optional<int> PreviewSchedule(std::string_view rawTail, std::string_view sy
   }
   const CountWritten written =
       word == kOption ? CountWritten::kDefault : CountWritten::kAfterEquals;
-  return ListDates(tail, reading, written, DateOfSystemDate(systemDate), *count, target);
+  return ListDates(tail, reading, written, *start.date, today, *count, target);
 }
 
 std::optional<int> PreviewIfAsked(std::span<const char* const> arguments, Encoding encoding) {

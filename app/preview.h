@@ -1,6 +1,7 @@
-// The schedule preview, `quelb --next[=N] SCHEDULE [COMMAND...]`: instead of a run, how the rest
-// of the command line is read and the next N dates on which a run would start the command, as
-// plain text; nothing is launched, the screen is not drawn and no notice is printed.
+// The schedule preview, `quelb --next[=N] [--from=YYYY-MM-DD] SCHEDULE [COMMAND...]`: instead of
+// a run, how the rest of the command line is read and the next N dates on which a run would
+// start the command, as plain text; nothing is launched, the screen is not drawn and no notice
+// is printed.
 #pragma once
 
 #include <optional>
@@ -35,7 +36,8 @@ std::string FaultMessage(const ScheduleReading& reading, Characters characters, 
 // Why a command of `length` bytes, longer than the interpreter takes, stops a run on its days.
 std::string CommandTooLongMessage(size_t length, Speaker speaker);
 
-// The preview a raw command tail asks for, on the date of `systemDate` (month-day-year), as its
+// The preview a raw command tail asks for, on the date of `systemDate` (month-day-year), its list
+// starting there or at the date of a --from=YYYY-MM-DD word right after --next[=N], as its
 // exit status: 0 when dates are listed; 1 when none is (the schedule never runs, or the
 // calendar ends first) or standard output fails; 2 when a run could not read the schedule,
 // could not hand the command to the interpreter, or --next is misused. None when the tail's

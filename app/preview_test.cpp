@@ -201,8 +201,74 @@ TEST(PreviewSchedule, AMisusedOptionIsAUsageMessage) {
     EXPECT_EQ(preview.status, 2);
     EXPECT_EQ(preview.output, "");
     EXPECT_EQ(preview.errors,
-              "quelb: " + c.says + "\nUsage: quelb --next[=N] SCHEDULE [COMMAND...]\n");
+              "quelb: " + c.says +
+                  "\nUsage: quelb --next[=N] [--from=YYYY-MM-DD] SCHEDULE [COMMAND...]\n");
   }
+}
+
+TEST(PreviewSchedule, FromStartsTheListAtItsDateAndTodayStaysTheOnlyToday) {
+  struct Case {
+    std::string tail;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"--next=2 --from=2030-01-01 MON x",
+       "Day word \"MON\": on Mondays; command \"x\"\n2030-01-07 Mon\n2030-01-14 Mon\n"},
+      // Today from the clock, a Monday, is marked wherever the list starts.
+      {"--next=2 --from=2027-02-08 MON x",
+       "Day word \"MON\": on Mondays; command \"x\"\n2027-02-08 Mon\n2027-02-15 Mon (today)\n"},
+      {"--next=1 --from=2027-02-16 MON x",
+       "Day word \"MON\": on Mondays; command \"x\"\n2027-02-22 Mon\n"},
+      {"--next=1   --from=0001-01-01   =01 x",
+       "Monthly \"=01\": on day 1 of the month; command \" x\"\n0001-01-01 Mon\n"},
+      {"--next=1 --from=2024-02-29 =29 x",
+       "Monthly \"=29\": on day 29 of the month (in February only in leap years); command "
+       "\" x\"\n2024-02-29 Thu\n"},
+      {"--next=3 --from=9999-12-30 YYYYYYY x",
+       "Mask \"YYYYYYY\": on every day; command \" x\"\n9999-12-30 Thu\n9999-12-31 Fri\n"
+       "No later date: the calendar ends on 9999-12-31.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case: " + c.tail);
+    const Preview preview = PreviewOf(c.tail);
+    EXPECT_EQ(preview.errors, "");
+    EXPECT_EQ(preview.output, c.output);
+    EXPECT_EQ(preview.status, 0);
+  }
+  // Only a --from right after the option counts; later it is the schedule or the command.
+  EXPECT_EQ(PreviewOf("--next=1 MON --from=2030-01-01").output,
+            "Day word \"MON\": on Mondays; command \"--from=2030-01-01\"\n"
+            "2027-02-15 Mon (today)\n");
+}
+
+TEST(PreviewSchedule, AFromThatIsNoRealDateIsOneLineOfMisuse) {
+  const std::string takes =
+      "--from takes a real date written YYYY-MM-DD, from 0001-01-01 to 9999-12-31\n";
+  const std::string longValue(30000, '9');
+  const std::string cases[] = {
+      "--from=2023-02-29",
+      "--from=",
+      "--from",
+      "--from=0000-12-31",
+      "--from=10000-01-01",
+      "--from=2027-2-15",
+      "--from=2027-02-15x",
+      "--from=2027/02/15",
+      "--from=2027-13-01",
+      "--from=\x1b[2J",
+  };
+  for (const std::string& word : cases) {
+    SCOPED_TRACE("case: " + word);
+    const Preview preview = PreviewOf("--next " + word + " MON x");
+    EXPECT_EQ(preview.status, 2);
+    EXPECT_EQ(preview.output, "");
+    EXPECT_TRUE(preview.errors.starts_with("quelb: in \"--from")) << preview.errors;
+    EXPECT_TRUE(preview.errors.ends_with(", " + takes)) << preview.errors;
+    EXPECT_EQ(preview.errors.find('\x1b'), std::string::npos);
+  }
+  const Preview preview = PreviewOf("--next=3 --from=" + longValue + " MON x");
+  EXPECT_EQ(preview.status, 2);
+  EXPECT_EQ(preview.errors, "quelb: " + takes) << "too long to quote";
 }
 
 TEST(PreviewSchedule, TheTailIsReadAsARunReadsIt) {

@@ -1,11 +1,11 @@
-// The calendar's dates: leap years, the month lengths and the two ways a date is written.
+// The calendar's dates: a day's step and the two ways a date is written, over util/date.h's
+// leap years and month lengths.
 #include "schedule/calendar.h"
+
+#include "util/date.h"
 
 namespace quelb {
 namespace {
-
-constexpr int kLastYear = 9999;
-constexpr int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 int ReadDigits(std::string_view digits) {
   int value = 0;
@@ -20,13 +20,6 @@ void WriteDigits(std::string& text, size_t at, size_t count, int value) {
 }
 
 }  // namespace
-
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
-
-int DaysInMonth(int year, int month) {
-  if (month == 2 && IsLeapYear(year)) return 29;
-  return kMonthLengths[month - 1];
-}
 
 std::optional<CalendarDate> NextDay(CalendarDate date) {
   if (date.day < DaysInMonth(date.year, date.month))

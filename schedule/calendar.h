@@ -16,11 +16,6 @@ struct CalendarDate {
   bool operator==(const CalendarDate&) const = default;
 };
 
-// Every fourth year, except the century years not divisible by 400.
-bool IsLeapYear(int year);
-
-int DaysInMonth(int year, int month);
-
 // The day after `date`; none after 31 December 9999, where the calendar ends.
 std::optional<CalendarDate> NextDay(CalendarDate date);
 

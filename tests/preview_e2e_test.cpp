@@ -109,7 +109,7 @@ TEST_F(Preview, NeverUnreadableAndMisusedEndWithTheirStatus) {
       {{"--next=0", "MON"}, 2, "", "quelb: in \"--next=0\", N must be"},
       {{"--next=1001", "MON"}, 2, "", "quelb: in \"--next=1001\", N must be"},
       {{"--next=x", "MON"}, 2, "", "quelb: in \"--next=x\", N must be"},
-      {{"--next"}, 2, "", "quelb: --next needs a schedule\nUsage: quelb --next[=N] SCHEDULE"},
+      {{"--next"}, 2, "", "quelb: --next needs a schedule\nUsage: quelb --next[=N] [--from="},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("case: " + c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
@@ -119,6 +119,60 @@ TEST_F(Preview, NeverUnreadableAndMisusedEndWithTheirStatus) {
     EXPECT_EQ(written.bytes.empty(), c.output.empty());
     EXPECT_TRUE(written.errBytes.starts_with(c.errors)) << written.errBytes;
     EXPECT_EQ(written.errBytes.empty(), c.errors.empty());
+  }
+  EXPECT_FALSE(Launched());
+}
+
+// On the faked Monday 2027-02-15: the list starts at --from's date, and only the clock's today
+// is marked.
+TEST_F(Preview, FromStartsTheListAtItsDateAgainstTheClock) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string output;
+    std::string errors;
+  };
+  const std::string misuse =
+      "--from takes a real date written YYYY-MM-DD, from 0001-01-01 to 9999-12-31\n";
+  const Case cases[] = {
+      {{"--next=3", "--from=2027-02-08", "MON", "x"},
+       0,
+       "Day word \"MON\": on Mondays; command \"x\"\n2027-02-08 Mon\n2027-02-15 Mon (today)\n"
+       "2027-02-22 Mon\n",
+       ""},
+      {{"--next=1", "--from=1999-12-31", "=31", "x"},
+       0,
+       "Monthly \"=31\": on day 31 of the month (only in the seven months of 31 days); command "
+       "\" x\"\n1999-12-31 Fri\n",
+       ""},
+      {{"--next", "--from=2027-02-16", "FIR", "x"},
+       1,
+       "Day word \"FIR\": on no day; command \"x\"\nNever runs: only the first three letters of "
+       "a day word count, and \"FIR\" names no weekday; it could have been FRI.\n",
+       ""},
+      {{"--next", "--from=2023-02-29", "MON", "x"},
+       2,
+       "",
+       "quelb: in \"--from=2023-02-29\", " + misuse},
+      {{"--next", "--from=", "MON"}, 2, "", "quelb: in \"--from=\", " + misuse},
+      {{"--next", "--from=0000-12-31", "MON"}, 2, "", "quelb: in \"--from=0000-12-31\", " + misuse},
+      {{"--next", "--from=10000-01-01", "MON"},
+       2,
+       "",
+       "quelb: in \"--from=10000-01-01\", " + misuse},
+      {{"--next", "--from=" + std::string(30000, '2'), "MON"}, 2, "", "quelb: " + misuse},
+      {{"--next", "--from=2027-03-01"},
+       2,
+       "",
+       "quelb: --next needs a schedule\nUsage: quelb --next[=N] [--from=YYYY-MM-DD] SCHEDULE "
+       "[COMMAND...]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case: " + c.args[1].substr(0, 30));
+    const auto written = Redirected(c.args);
+    EXPECT_EQ(written.exitCode, c.status);
+    EXPECT_EQ(written.bytes, c.output);
+    EXPECT_EQ(written.errBytes, c.errors);
   }
   EXPECT_FALSE(Launched());
 }

@@ -88,6 +88,10 @@ TEST(WindowsPreview, TheLinuxProgramsPreviewWithCrLf) {
       {"--next=1001 MON"},
       {"--next"},
       {"--next=3"},
+      {"--next=3 --from=2027-02-08 MON x"},
+      {"--next --from=2023-02-29 MON x"},
+      {"--next --from= MON x"},
+      {"--next=2 --from=1601-01-01 =01 x", "1601-01-03"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("case: " + c.line.substr(0, 40) + " on " + c.date);
