@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/system_words.h"
 #include "host/system/writer.h"
 #include "tests/recording_writer.h"
 
@@ -150,8 +151,10 @@ TEST(PreviewSchedule, WhatARunCannotReadIsOneLineOnStandardError) {
       {"--next Y ECHO", "run-time error 5, Illegal function call"},
       {"--next =1",
        "\"=1\" is too short for a monthly schedule (= and two characters for the "
-       "day, then the command, as in =05 backup.sh): a run would print its usage "
-       "text, QUELB =dd executable command file, and run nothing"},
+       "day, then the command, as in =05 " +
+           std::string(kSystemWords.script) +
+           "): a run would print its usage text, QUELB =dd executable command file, and run "
+           "nothing"},
       {"--next =15", "usage text, QUELB =dd executable command file"},
       {"--next =%5 x",
        "the day field \"%5\" of a monthly schedule cannot be read as a number: a "

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/system_words.h"
 #include "tests/recording_writer.h"
 
 namespace quelb {
@@ -117,7 +118,8 @@ TEST(RunQuietly, StatusesLinesAndLaunches) {
        {},
        125,
        "quelb: \"=1\" is too short for a monthly schedule (= and two characters for the day, then "
-       "the command, as in =05 backup.sh): nothing is run\n",
+       "the command, as in =05 " +
+           std::string(kSystemWords.script) + "): nothing is run\n",
        ""},
       // Run-time errors: their numbers, on every date for the schedule's own, on its days for
       // the command's.

@@ -1,5 +1,6 @@
-# bash completion for quelb (needs bash-completion): the first word is the schedule, and the
-# words after it are a command and its arguments, completed as that command's own.
+# bash completion for quelb (needs bash-completion): the first word is the schedule (or an
+# option before it), and the words after it are a command and its arguments, completed as that
+# command's own.
 # shellcheck disable=SC2034,SC2207  # prev is _init_completion's; no candidate holds a blank
 
 # Completes the schedule word: the day words, the day codes and `=`.
@@ -26,7 +27,7 @@ _quelb()
 
     if ((cword == 1)); then
         if [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W '--help --version --next' -- "$cur"))
+            COMPREPLY=($(compgen -W '--help --version --next --quiet -q' -- "$cur"))
             return
         fi
         _quelb_schedule "$cur"
@@ -35,14 +36,33 @@ _quelb()
 
     [[ ${words[1]} == --help || ${words[1]} == --version ]] && return
 
-    # After --next or --next=N the schedule is the second word.
+    # After --quiet, -q, --next or --next=N the schedule is the second word; after
+    # --next --from=DATE the third.
     local before_command=1
-    if [[ ${words[1]} == --next || ${words[1]} == --next=* ]]; then
+    if [[ ${words[1]} == --quiet || ${words[1]} == -q ]]; then
         if ((cword == 2)); then
             _quelb_schedule "$cur"
             return
         fi
         before_command=2
+    elif [[ ${words[1]} == --next || ${words[1]} == --next=* ]]; then
+        if ((cword == 2)); then
+            if [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W '--from=' -- "$cur"))
+                compopt -o nospace
+                return
+            fi
+            _quelb_schedule "$cur"
+            return
+        fi
+        before_command=2
+        if [[ ${words[2]} == --from=* ]]; then
+            if ((cword == 3)); then
+                _quelb_schedule "$cur"
+                return
+            fi
+            before_command=3
+        fi
     fi
 
     # The words before the command may span several of COMP_WORDS, as bash breaks words at

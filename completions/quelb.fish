@@ -1,14 +1,28 @@
 # fish completion for quelb: the first word is the schedule, and the words after it are a
 # command and its arguments, completed as that command's own.
 
-# How many words stand before the command: the schedule, and --next or --next=N before it.
+# How many words stand before the command: the schedule, and --quiet, -q, --next or --next=N
+# before it, and --from=DATE after --next.
 function __quelb_words_before_command
     set -l tokens (commandline -opc)
-    if set -q tokens[2]; and string match -qr -- '^--next(=.*)?$' $tokens[2]
+    if set -q tokens[2]; and string match -qr -- '^(--quiet|-q)$' $tokens[2]
         echo 2
+    else if set -q tokens[2]; and string match -qr -- '^--next(=.*)?$' $tokens[2]
+        if set -q tokens[3]; and string match -q -- '--from=*' $tokens[3]
+            echo 3
+        else
+            echo 2
+        end
     else
         echo 1
     end
+end
+
+# An option typed as the word after --next or --next=N, where --from=DATE may stand.
+function __quelb_completing_from
+    set -l tokens (commandline -opc)
+    test (count $tokens) -eq 2; and string match -qr -- '^--next(=.*)?$' $tokens[2]
+    and string match -q -- '-*' (commandline -ct)
 end
 
 function __quelb_completing_option
@@ -49,4 +63,8 @@ complete -c quelb -n __quelb_completing_option -l help -d 'Print a short usage t
 complete -c quelb -n __quelb_completing_option -l version -d 'Print the version'
 complete -c quelb -n __quelb_completing_option -l next \
     -d 'Print the next dates the schedule runs on (--next=N for N of them)'
+complete -c quelb -n __quelb_completing_option -l quiet -s q \
+    -d 'Run silently: only a schedule that never runs, or an error, is told'
+complete -c quelb -n __quelb_completing_from -a --from= \
+    -d 'Start the dates at YYYY-MM-DD instead of today'
 complete -c quelb -n __quelb_completing_command -a '(__quelb_complete_command)'

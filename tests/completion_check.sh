@@ -46,7 +46,15 @@ cases=(
   'quelb |exactly '"$schedules"
   'quelb |offers MON=Monday SUN=Sunday 1=Sunday 2=Monday 7=Saturday'
   'quelb fr|exactly FRI'
-  'quelb -|exactly --help --version --next'
+  'quelb -|exactly --help --version --next --quiet -q'
+  'quelb --quiet |exactly '"$schedules"
+  'quelb -q fr|exactly FRI'
+  'quelb -q MON ech|offers echo'
+  'quelb --quiet =15 ls --al|offers --all'
+  'quelb --next --fr|exactly --from='
+  'quelb --next=3 --from=2027-03-01 |exactly '"$schedules"
+  'quelb --next --from=2027-03-01 fr|exactly FRI'
+  'quelb --next --from=2027-03-01 MON ech|offers echo'
   'quelb --next |exactly '"$schedules"
   'quelb --next fr|exactly FRI'
   'quelb --next=3 |exactly '"$schedules"
@@ -186,6 +194,9 @@ typed_cases=(
   'quelb --he|quelb --help '
   'quelb --nex|quelb --next '
   'quelb --next=3 fr|quelb --next=3 FRI '
+  'quelb --qui|quelb --quiet '
+  'quelb -q fr|quelb -q FRI '
+  'quelb --next --from=2027-03-01 fr|quelb --next --from=2027-03-01 FRI '
 )
 
 # Each shell started interactively, its completion found as an installed one's, with a key,
