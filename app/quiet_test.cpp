@@ -176,7 +176,9 @@ TEST(RunQuietly, StatusesLinesAndLaunches) {
 }
 
 TEST(RunQuietly, TheLineEndsAsTheSystemsLinesAndHoldsNoRawControlByte) {
-  const Quiet quiet = QuietOf("-q F\x1b[2J\x07\xc3\xa9\xe2\x80\xae x", kMonday, {}, "\r\n");
+  // A right-to-left override (U+202E) among the bytes.
+  const std::string tail = "-q F\x1b[2J\x07\xc3\xa9" + std::string("\xe2\x80") + "\xae x";
+  const Quiet quiet = QuietOf(tail, kMonday, {}, "\r\n");
   EXPECT_EQ(quiet.status, 125);
   EXPECT_TRUE(quiet.errors.ends_with(".\r\n")) << quiet.errors;
   const std::string line = quiet.errors.substr(0, quiet.errors.size() - 2);
