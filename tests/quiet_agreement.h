@@ -53,8 +53,12 @@ inline void ExpectQuietAgreement(const QuietPrograms& programs, const Case& c,
   Case once = c;
   once.count = 1;
   const harness::RedirectedResult preview = programs.programs.preview(once, c.start);
-  const std::vector<std::string> lines = LinesOf(preview.bytes);
-  const bool never = preview.exitCode == 1 && lines.size() >= 2 && lines[1].starts_with("Never");
+  // The reason follows the reading and its notes.
+  std::string reason;
+  for (const std::string& line : LinesOf(preview.bytes)) {
+    if (line.starts_with("Never runs: ")) reason = line;
+  }
+  const bool never = preview.exitCode == 1 && !reason.empty();
   const bool usage = run.bytes.find("QUELB =dd executable command file") != std::string::npos;
   if (!never && !usage) {
     EXPECT_EQ(quiet.exitCode, 0) << quiet.errBytes;
@@ -65,7 +69,6 @@ inline void ExpectQuietAgreement(const QuietPrograms& programs, const Case& c,
   ExpectOneLine(quiet.errBytes, lineEnd);
   if (never) {
     // The preview's own reason, after "quelb: " with its first letter small.
-    std::string reason = lines[1];
     reason[0] = 'n';
     EXPECT_EQ(quiet.errBytes, "quelb: " + reason + lineEnd);
   }
