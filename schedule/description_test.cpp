@@ -102,6 +102,8 @@ TEST(NeverRunsReason, SaysWhyAndWhatADayWordCouldHaveBeen) {
       {"T x", dayWord + "\"T\" names no weekday; it could have been TUE or THU."},
       {"WEN x", dayWord + "\"WEN\" names no weekday; it could have been WED."},
       {"MNO x", dayWord + "\"MNO\" names no weekday; it could have been MON."},
+      // One letter changed or two neighbours swapped are the same nearness.
+      {"TUH x", dayWord + "\"TUH\" names no weekday; it could have been TUE or THU."},
       {"XYZ x", dayWord + "\"XYZ\" names no weekday; it could have been SUN, MON, TUE, WED, "
                           "THU, FRI or SAT."},
       {"8 x", "Never runs: \"8\" is no day code, which is 1 (Sunday) to 7 (Saturday)."},

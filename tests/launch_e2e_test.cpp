@@ -70,9 +70,14 @@ TEST_F(Launch, UnstartableShellsAreIllegalFunctionCalls) {
     std::string shell;
   };
   const Case cases[] = {
-      {"missing file", "SHELL=" + dir_ + "/no-such-shell"},    {"a directory", "SHELL=" + dir_},
-      {"not executable", "SHELL=" + dir_ + "/not-executable"}, {"empty value", "SHELL="},
+      {"missing file", "SHELL=" + dir_ + "/no-such-shell"},
+      {"a directory", "SHELL=" + dir_},
+      {"not executable", "SHELL=" + dir_ + "/not-executable"},
+      {"empty value", "SHELL="},
       {"value with a trailing blank", "SHELL=/bin/sh "},
+      // The path is taken as it stands, from the working directory: never looked up on PATH,
+      // where bash is.
+      {"a bare name", "SHELL=bash"},
   };
   for (const Case& c : cases) {
     const auto result = Run({"MON", "touch ran"}, {c.shell});

@@ -81,6 +81,18 @@ TEST(MaskForm, TooShortIsAnIllegalFunctionCall) {
   EXPECT_TRUE(shown.cursorVisible);
 }
 
+// The address is that of the line which ends a run on a short mask, in the first of the
+// raising files (the run's stages), its number in hexadecimal; README shows the same report.
+TEST(MaskForm, TheReportOfAShortMaskGivesItsAddressExactly) {
+  RedirectedRun redirected;
+  redirected.args = {"YNN"};
+  const auto written = RunRedirected(redirected);
+  EXPECT_EQ(written.exitCode, 5);
+  EXPECT_EQ(
+      written.bytes,
+      e2e::kMondayStart + "\r\nIllegal function call in module QUELB    at address 0001:0034\r\n");
+}
+
 // Runs the program with a shell that only writes down how it was started.
 class Verdicts : public ::testing::Test {
  protected:
