@@ -2,7 +2,9 @@
 # Runs the commands README.md shows a new user first (every `./build/quelb "$(...)" ...` line)
 # against a built tree, on each day of one week and under the C, a German and a French locale,
 # each locale built here with localedef: today's name must be a schedule that runs the event in
-# every one of them.
+# every one of them. Then runs every other example of README's (a `$ quelb ...` line in a code
+# block, and the lines after it up to the next `$ ` or the block's end as what it prints) on
+# README's Monday 15 February 2027, and holds its output, standard error included, to them.
 #
 #   tests/readme_check.sh BUILD_DIR
 #
@@ -23,8 +25,7 @@ make_faketime_share
 mapfile -t commands < <(grep -o '\./build/quelb "\$(.*' "$root/README.md" | awk '!seen[$0]++')
 if ((${#commands[@]} == 0)); then
   fail "README shows a first command" "no ./build/quelb \"\$(...)\" line in README.md"
-  finish_checks readme
-fi
+  fi
 if [[ ! -r $faketime_library ]]; then
   fail "README's first command" "libfaketime not found at $faketime_library"
   finish_checks readme
@@ -70,6 +71,30 @@ for command in "${commands[@]}"; do
       fail "LC_ALL=$locale: '$command' runs the event on every day of the week" "${wrong[*]}"
     fi
   done
+done
+
+# The examples as README shows them: each command, then the lines it prints, one per line.
+examples=$scratch/examples
+awk -v out="$examples" '
+  /^```/ { if (inside && command != "") print "" > (out "." n); inside = !inside; command = ""; next }
+  inside && /^\$ quelb / { if (command != "") print "" > (out "." n); n++; command = substr($0, 3)
+    print command > (out "." n ".command"); printf "" > (out "." n); next }
+  inside && command != "" { print > (out "." n) }
+' "$root/README.md"
+mkdir -p "$scratch/bin"
+ln -s "$build_dir/quelb" "$scratch/bin/quelb"
+for command_file in "$examples".*.command; do
+  [[ -e $command_file ]] || { fail "README shows examples" "no \$ quelb line in a code block"; break; }
+  command=$(cat "$command_file")
+  expected=$(cat "${command_file%.command}")
+  actual=$(cd "$scratch" && env -i PATH="$scratch/bin:/usr/bin:/bin" SHELL=/bin/sh TZ=UTC \
+    LC_ALL=C.UTF-8 LD_PRELOAD="$faketime_library" FAKETIME="@2027-02-15 12:00:00" \
+    bash -c "$command" </dev/null 2>&1 || true)
+  if [[ $actual == "$expected" ]]; then
+    pass "README's example '$command' prints what README shows"
+  else
+    fail "README's example '$command' prints what README shows" "it printed: $actual"
+  fi
 done
 
 finish_checks readme
