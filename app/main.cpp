@@ -23,13 +23,13 @@ int main(int argc, char** argv) {
   }
   // A quiet run asks nothing of the terminal or the locale, and prepares nothing to put back.
   if (const std::optional<int> status = quelb::RunQuietlyIfAsked(arguments)) return *status;
-  // The locale is asked once: the preview and the console read text by its answer.
-  const quelb::Encoding encoding = quelb::LocaleEncoding();
-  if (const std::optional<int> status = quelb::PreviewIfAsked(arguments, encoding)) {
+  // The preview and the console ask the locale only for a text whose glyphs depend on it.
+  if (const std::optional<int> status = quelb::PreviewIfAsked(arguments, quelb::LocaleEncoding)) {
     return *status;
   }
   quelb::StartProcess();
-  quelb::Console console(quelb::DetectConsoleTarget(output, encoding, quelb::RunTimeError));
+  quelb::Console console(
+      quelb::DetectConsoleTarget(output, quelb::LocaleEncoding, quelb::RunTimeError));
   console.Start();
   quelb::RunSchedule(console, arguments);
 }

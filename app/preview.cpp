@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "app/system_words.h"
 #include "app/texts.h"
+#include "host/console/placing.h"
 #include "host/process/launch.h"
 #include "host/system/clock.h"
 #include "host/system/command_line.h"
@@ -184,16 +185,22 @@ std::optional<int> PreviewSchedule(std::string_view rawTail, std::string_view sy
   return ListDates(tail, reading, written, *start.date, today, *count, target);
 }
 
-std::optional<int> PreviewIfAsked(std::span<const char* const> arguments, Encoding encoding) {
+Characters QuotingCharacters(std::string_view rawTail, EncodingQuery askEncoding) {
+  if (!HasHighBytes(rawTail)) return Characters::kAsciiOnly;
+  return askEncoding() == Encoding::kUtf8 ? Characters::kUtf8 : Characters::kAsciiOnly;
+}
+
+std::optional<int> PreviewIfAsked(std::span<const char* const> arguments,
+                                  EncodingQuery askEncoding) {
   if (arguments.empty() || !std::string_view(arguments[0]).starts_with(kOption)) {
     return std::nullopt;
   }
   DescriptorWriter output(kStandardOutput);
   DescriptorWriter errors(kStandardError);
-  const PreviewTarget target{
-      &output, &errors, TextLineEnd(),
-      encoding == Encoding::kUtf8 ? Characters::kUtf8 : Characters::kAsciiOnly};
-  return PreviewSchedule(ReadRawTail(arguments), ReadSystemDate(), target);
+  const std::string rawTail = ReadRawTail(arguments);
+  const PreviewTarget target{&output, &errors, TextLineEnd(),
+                             QuotingCharacters(rawTail, askEncoding)};
+  return PreviewSchedule(rawTail, ReadSystemDate(), target);
 }
 
 }  // namespace quelb

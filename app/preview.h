@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/console/placing.h"
+#include "host/system/locale.h"
 #include "host/system/writer.h"
 #include "schedule/description.h"
 
@@ -45,9 +45,14 @@ std::string CommandTooLongMessage(size_t length, Speaker speaker);
 std::optional<int> PreviewSchedule(std::string_view rawTail, std::string_view systemDate,
                                    const PreviewTarget& target);
 
+// The characters a tail's bytes are quoted by: UTF-8 when the locale's encoding is. Only the
+// bytes above 0x7F are quoted by it, so `askEncoding` is asked only for a tail that holds one.
+Characters QuotingCharacters(std::string_view rawTail, EncodingQuery askEncoding);
+
 // The program's own preview, when its command line asks for one: standard output and error,
-// today's date and the characters of the locale's `encoding`. Costs a run only a look at its
-// first argument.
-std::optional<int> PreviewIfAsked(std::span<const char* const> arguments, Encoding encoding);
+// today's date and the characters of the locale's encoding, asked through `askEncoding`
+// (QuotingCharacters). Costs a run only a look at its first argument.
+std::optional<int> PreviewIfAsked(std::span<const char* const> arguments,
+                                  EncodingQuery askEncoding);
 
 }  // namespace quelb

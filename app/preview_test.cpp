@@ -295,5 +295,39 @@ TEST(PreviewSchedule, AFailedWriteIsReportedAndEndsWithStatusOne) {
   }
 }
 
+// A UTF-8 locale, or one of one byte a glyph, that counts how often it is asked.
+int timesAsked = 0;
+Encoding CountedUtf8() {
+  ++timesAsked;
+  return Encoding::kUtf8;
+}
+Encoding CountedSingleByte() {
+  ++timesAsked;
+  return Encoding::kSingleByte;
+}
+
+// Only the bytes above 0x7F are quoted by the locale's character set, so a plain tail is
+// quoted without asking it.
+TEST(QuotingCharacters, TheLocaleIsAskedOnlyForATailWithAByteAbove0x7F) {
+  struct Case {
+    const char* name;
+    std::string tail;
+    EncodingQuery locale;
+    Characters characters;
+    int asks;
+  };
+  const Case cases[] = {
+      {"plain, UTF-8", "--next MON x\t\x1b[7m", CountedUtf8, Characters::kAsciiOnly, 0},
+      {"a byte above 0x7F, UTF-8", "--next MON caf\xc3\xa9", CountedUtf8, Characters::kUtf8, 1},
+      {"a byte above 0x7F, one byte a glyph", "--next MON caf\xc3\xa9", CountedSingleByte,
+       Characters::kAsciiOnly, 1},
+  };
+  for (const Case& c : cases) {
+    timesAsked = 0;
+    EXPECT_EQ(QuotingCharacters(c.tail, c.locale), c.characters) << c.name;
+    EXPECT_EQ(timesAsked, c.asks) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace quelb

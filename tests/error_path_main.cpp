@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   quelb::StartProcess();
   quelb::DescriptorWriter output(STDOUT_FILENO);
   quelb::Console console(
-      quelb::DetectConsoleTarget(output, quelb::LocaleEncoding(), quelb::RunTimeError));
+      quelb::DetectConsoleTarget(output, quelb::LocaleEncoding, quelb::RunTimeError));
   console.Start();
   quelb::PrintBanner(console);
   if (argc > 2 && std::string_view(argv[1]) == "colour") {

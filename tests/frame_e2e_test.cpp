@@ -467,6 +467,39 @@ TEST(Console, ATextSendsNoControlSequenceToTheTerminal) {
   }
 }
 
+// The locale is looked up only for a text whose glyphs depend on it, a byte above 0x7F here:
+// a run or a preview of plain text, redirected or drawn, never looks it up, even in a UTF-8
+// locale.
+TEST(Console, TheLocaleIsLookedUpOnlyForATextThatNeedsIt) {
+  const std::vector<std::string> told = {std::string("LD_PRELOAD=") + QUELB_FAKETIME_LIBRARY + ":" +
+                                         QUELB_REPORT_NEWLOCALE_LIBRARY};
+  const std::string lookedUp = "newlocale C.UTF-8\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool looksUp;
+  };
+  const Case cases[] = {
+      {"a refusal", {"TUE", "x"}, false},
+      {"a refusal of a command with a byte above 0x7F", {"TUE", "caf\xc3\xa9"}, true},
+      {"a preview", {"--next=1", "TUE", "x"}, false},
+      {"a preview of a command with a byte above 0x7F", {"--next=1", "TUE", "caf\xc3\xa9"}, true},
+  };
+  for (const Case& c : cases) {
+    RedirectedRun redirected;
+    redirected.args = c.args;
+    redirected.env = told;
+    EXPECT_EQ(RunRedirected(redirected).errBytes, c.looksUp ? lookedUp : "") << c.name;
+
+    TerminalRun drawn;
+    drawn.args = c.args;
+    drawn.env = told;
+    const std::string bytes = RunOnTerminal(drawn).bytes;
+    EXPECT_EQ(bytes.find("newlocale") != std::string::npos, c.looksUp) << c.name << ", drawn";
+    EXPECT_EQ(bytes.find("newlocale"), bytes.rfind("newlocale")) << c.name << ", drawn: once";
+  }
+}
+
 TEST(OddTerminals, ADumbTerminalGetsNoRawControlByte) {
   TerminalRun run;
   run.term = "dumb";

@@ -32,16 +32,24 @@ void Console::Start() {
   target_.display->Flush();
 }
 
-Encoding Console::EncodingOf(std::string_view text) const {
-  return HasHighBytes(text) ? target_.encoding : Encoding::kSingleByte;
+Encoding Console::AskedEncoding() {
+  if (!encoding_) {
+    encoding_ = target_.askEncoding != nullptr ? target_.askEncoding() : Encoding::kSingleByte;
+  }
+  return *encoding_;
+}
+
+// Only a byte above 0x7F can be read more than one way.
+Encoding Console::EncodingOf(std::string_view text) {
+  return HasHighBytes(text) ? AskedEncoding() : Encoding::kSingleByte;
 }
 
 // The stand-ins a terminal shows for the bytes that have no glyph of their own.
-StandIns Console::TerminalStandIns() const {
-  return target_.encoding == Encoding::kUtf8 ? StandIns::kCp437 : StandIns::kQuestionMark;
+StandIns Console::TerminalStandIns() {
+  return AskedEncoding() == Encoding::kUtf8 ? StandIns::kCp437 : StandIns::kQuestionMark;
 }
 
-Ink Console::InkFor(const std::vector<DisplayStep>& steps) const {
+Ink Console::InkFor(const std::vector<DisplayStep>& steps) {
   return {foreground_, HasStandIn(steps) ? TerminalStandIns() : StandIns::kNone};
 }
 
@@ -57,8 +65,10 @@ void Console::Print(std::string_view text, Ending ending) {
   Resume();
   const Encoding encoding = EncodingOf(text);
   if (!Drawn()) {
-    // A terminal written like a stream still gets no raw control byte.
-    const StandIns standIns = OutputIsConsole() ? TerminalStandIns() : StandIns::kNone;
+    // A terminal written like a stream still gets no raw control byte. A plain text has none
+    // that needs a stand-in, so the character set is not asked for it.
+    const StandIns standIns =
+        OutputIsConsole() && !IsPlainText(text) ? TerminalStandIns() : StandIns::kNone;
     out_.clear();
     PlaceOnStream(streamColumn_, text, ending, encoding, out_, standIns);
     Send(out_);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "host/console/display.h"
 #include "host/console/placing.h"
 #include "host/system/error_report.h"
+#include "host/system/locale.h"
 #include "host/system/writer.h"
 
 namespace quelb {
@@ -39,7 +41,9 @@ struct ConsoleTarget {
   bool inputIsConsole = false;
   std::unique_ptr<Display> display;  // the drawn route's; 80 x 25 kept in memory otherwise
   Colours colours = Colours::kSent;
-  Encoding encoding = Encoding::kSingleByte;  // how the bytes above 0x7F are read and shown
+  // How the bytes above 0x7F are read and shown: asked once, at the first text whose glyphs
+  // or cells depend on it. None reads one byte a glyph.
+  EncodingQuery askEncoding = nullptr;
   RunTimeErrorHandler raise = nullptr;
 };
 
@@ -92,15 +96,18 @@ class Console {
 
  private:
   [[nodiscard]] bool Drawn() const { return target_.route == Route::kDrawn; }
-  [[nodiscard]] Encoding EncodingOf(std::string_view text) const;
-  [[nodiscard]] StandIns TerminalStandIns() const;
+  // The locale's encoding, asked the first time a text needs it.
+  Encoding AskedEncoding();
+  Encoding EncodingOf(std::string_view text);
+  StandIns TerminalStandIns();
   // How `steps` are drawn: in the current colour, with the stand-ins of the character set
   // looked up only when a step needs them.
-  [[nodiscard]] Ink InkFor(const std::vector<DisplayStep>& steps) const;
+  Ink InkFor(const std::vector<DisplayStep>& steps);
   void Print(std::string_view text, Ending ending);
   void Send(const std::string& bytes);
 
   ConsoleTarget target_;
+  std::optional<Encoding> encoding_;
   DisplayState model_;
   int streamColumn_ = 1;
   int foreground_ = 7;

@@ -21,6 +21,16 @@
 namespace quelb {
 namespace {
 
+Encoding Utf8() { return Encoding::kUtf8; }
+Encoding SingleByte() { return Encoding::kSingleByte; }
+
+// A UTF-8 locale that counts how often it is asked.
+int timesAsked = 0;
+Encoding CountedUtf8() {
+  ++timesAsked;
+  return Encoding::kUtf8;
+}
+
 ConsoleTarget StreamTarget(Writer& writer) {
   return {.writer = &writer, .route = Route::kStream, .raise = FailOnRunTimeError};
 }
@@ -75,7 +85,7 @@ struct DrawnOnFake {
     return {.writer = nullptr,
             .route = Route::kDrawn,
             .display = std::move(display),
-            .encoding = Encoding::kUtf8,
+            .askEncoding = [] { return Encoding::kUtf8; },
             .raise = FailOnRunTimeError};
   }
   FakeDisplay* fake = nullptr;
@@ -188,7 +198,7 @@ TEST(PlainTerminal, ControlBytesShowTheirStandIns) {
   RecordingWriter writer;
   ConsoleTarget target = StreamTarget(writer);
   target.route = Route::kPlainTerminal;
-  target.encoding = Encoding::kSingleByte;
+  target.askEncoding = SingleByte;
   Console console(std::move(target));
   console.PrintLine("a\x1b[31mb\tc\a");
   EXPECT_EQ(writer.Take(), "a?[31mb\tc\a\r\n");
@@ -209,12 +219,12 @@ TEST(DrawnConsole, EachOperationIsDrawnAndFlushedOnce) {
 }
 
 TEST(DrawnConsole, StandInsFollowTheEncoding) {
-  const std::pair<Encoding, StandIns> cases[] = {{Encoding::kUtf8, StandIns::kCp437},
-                                                 {Encoding::kSingleByte, StandIns::kQuestionMark}};
+  const std::pair<EncodingQuery, StandIns> cases[] = {{Utf8, StandIns::kCp437},
+                                                      {SingleByte, StandIns::kQuestionMark}};
   for (const auto& [encoding, standIns] : cases) {
     FakeDisplay* fake = nullptr;
     ConsoleTarget target = DrawnOnFake::Target(fake);
-    target.encoding = encoding;
+    target.askEncoding = encoding;
     Console console(std::move(target));
     console.PrintText("\x01");
     EXPECT_EQ(fake->lastInk.standIns, standIns);
@@ -225,16 +235,54 @@ TEST(StreamConsole, TheEncodingCountsTheCellsOfTheFitCheck) {
   std::string twenty;  // 20 ideographs: 40 cells in UTF-8, 60 bytes one cell each otherwise
   for (int i = 0; i < 20; ++i) twenty += "\xe4\xb8\xad";
   const std::string forty(40, 'x');
-  const std::pair<Encoding, std::string> cases[] = {
-      {Encoding::kUtf8, forty + twenty}, {Encoding::kSingleByte, forty + "\r\n" + twenty}};
+  const std::pair<EncodingQuery, std::string> cases[] = {{Utf8, forty + twenty},
+                                                         {SingleByte, forty + "\r\n" + twenty}};
   for (const auto& [encoding, bytes] : cases) {
     RecordingWriter writer;
     ConsoleTarget target = StreamTarget(writer);
-    target.encoding = encoding;
+    target.askEncoding = encoding;
     Console console(std::move(target));
     console.PrintText(forty);
     console.PrintText(twenty);
     EXPECT_EQ(writer.Take(), bytes);
+  }
+}
+
+// On every route the locale is asked only for the first text whose glyphs or cells depend on
+// it, and not again: the program's own plain lines never ask.
+TEST(Console, AsksTheEncodingOnlyForATextThatDependsOnIt) {
+  struct Case {
+    const char* name;
+    Route route;
+    std::string needing;
+  };
+  const Case cases[] = {
+      {"redirected, a byte above 0x7F", Route::kStream, "caf\xc3\xa9"},
+      {"a plain terminal, a byte above 0x7F", Route::kPlainTerminal, "caf\xc3\xa9"},
+      {"a plain terminal, a control byte's stand-in", Route::kPlainTerminal, "a\x1b[7m"},
+      {"drawn, a byte above 0x7F", Route::kDrawn, "caf\xc3\xa9"},
+      {"drawn, a control byte's stand-in", Route::kDrawn, "a\x1b[7m"},
+  };
+  for (const Case& c : cases) {
+    RecordingWriter writer;
+    FakeDisplay* fake = nullptr;
+    ConsoleTarget target =
+        c.route == Route::kDrawn ? DrawnOnFake::Target(fake) : StreamTarget(writer);
+    target.route = c.route;
+    target.askEncoding = CountedUtf8;
+    timesAsked = 0;
+    Console console(std::move(target));
+    console.Start();
+    console.ClearScreen();
+    console.SetForeground(10);
+    console.PrintText("This is ");
+    console.PrintLine("Saturday");
+    console.PrintLine(std::string(100, 'x'));
+    console.PrintLine("");
+    EXPECT_EQ(timesAsked, 0) << c.name << ": plain lines";
+    console.PrintLine(c.needing);
+    console.PrintText(c.needing);
+    EXPECT_EQ(timesAsked, 1) << c.name;
   }
 }
 

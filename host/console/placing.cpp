@@ -286,4 +286,15 @@ void PlaceOnStream(int& column, std::string_view text, Ending ending, Encoding e
   if (ending == Ending::kEndLine) StreamLineEnd(column, bytes);
 }
 
+// A text of a word or more is taken a word at a time, its last word overlapping the one before
+// it: a byte looked at twice changes nothing.
+bool IsPlainText(std::string_view text) {
+  if (text.size() < sizeof(std::uint64_t)) return PlainRunLength(text, 0) == text.size();
+  const size_t lastWord = text.size() - sizeof(std::uint64_t);
+  for (size_t at = 0; at < lastWord; at += sizeof(std::uint64_t)) {
+    if (!IsPlainWord(WordAt(text, at))) return false;
+  }
+  return IsPlainWord(WordAt(text, lastWord));
+}
+
 }  // namespace quelb

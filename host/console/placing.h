@@ -108,4 +108,8 @@ void PlaceOnStream(int& column, std::string_view text, Ending ending, Encoding e
 // The width the fit check uses for the redirected stream.
 inline constexpr int kStreamWidth = 80;
 
+// Whether every byte of the text is plain, 0x20 to 0x7E: a glyph of one cell by itself in
+// every locale, which the stream takes unchanged and which needs no stand-in.
+bool IsPlainText(std::string_view text);
+
 }  // namespace quelb

@@ -18,8 +18,9 @@ Colours ColoursAsked() {
 
 }  // namespace
 
-ConsoleTarget DetectConsoleTarget(Writer& writer, Encoding encoding, RunTimeErrorHandler raise) {
-  ConsoleTarget target{.writer = &writer, .encoding = encoding, .raise = raise};
+ConsoleTarget DetectConsoleTarget(Writer& writer, EncodingQuery askEncoding,
+                                  RunTimeErrorHandler raise) {
+  ConsoleTarget target{.writer = &writer, .askEncoding = askEncoding, .raise = raise};
   target.inputIsConsole = IsConsole(StandardHandle::kInput);
   if (!IsConsole(StandardHandle::kOutput)) return target;
   target.colours = ColoursAsked();

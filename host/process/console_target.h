@@ -8,14 +8,16 @@
 
 #include "host/console/console.h"
 #include "host/console/display.h"
+#include "host/system/locale.h"
 #include "host/system/writer.h"
-#include "util/utf8.h"
 
 namespace quelb {
 
 // The program's own target: standard output through `writer`, its route and its display as
-// the system tells them, text read by the locale's `encoding` (LocaleEncoding).
-ConsoleTarget DetectConsoleTarget(Writer& writer, Encoding encoding, RunTimeErrorHandler raise);
+// the system tells them, text read by the encoding that `askEncoding` gives (LocaleEncoding),
+// which the console asks only for a text whose glyphs depend on it.
+ConsoleTarget DetectConsoleTarget(Writer& writer, EncodingQuery askEncoding,
+                                  RunTimeErrorHandler raise);
 
 // What a system's side opens on the console of standard output: the display drawn in
 // `colours` on the drawn route, or none and the route that writes instead.

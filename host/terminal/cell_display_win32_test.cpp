@@ -126,7 +126,7 @@ struct OnFakeConsole {
     return {.route = Route::kDrawn,
             .display = CellDisplay::Open(std::move(cells), colours),
             .colours = colours,
-            .encoding = Encoding::kUtf8,
+            .askEncoding = [] { return Encoding::kUtf8; },
             .raise = FailOnRunTimeError};
   }
   FakeConsole* fake = nullptr;

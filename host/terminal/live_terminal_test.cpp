@@ -37,7 +37,7 @@ ConsoleTarget ResizableTarget(Writer& writer, Colours colours = Colours::kSent,
           .display = std::make_unique<TerminalDisplay>(
               writer, DrawnTerminal{std::move(terminal), {80, 5}, Measured}, colours),
           .colours = colours,
-          .encoding = Encoding::kUtf8,
+          .askEncoding = [] { return Encoding::kUtf8; },
           .raise = FailOnRunTimeError};
 }
 

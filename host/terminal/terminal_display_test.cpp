@@ -29,7 +29,7 @@ ConsoleTarget DrawnTarget(Writer& writer, Geometry geometry = {80, 5},
       .display = std::make_unique<TerminalDisplay>(
           writer, DrawnTerminal{.terminal = std::move(terminal), .geometry = geometry}, colours),
       .colours = colours,
-      .encoding = Encoding::kUtf8,
+      .askEncoding = [] { return Encoding::kUtf8; },
       .raise = FailOnRunTimeError};
 }
 
