@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 packages=(cmake make g++ libunibilium-dev ncurses-base ncurses-term ncurses-bin libgtest-dev libgmock-dev libvterm-dev faketime tzdata
   clang-format clang-tidy dpkg-dev groff-base clang libclang-rt-14-dev
-  lintian mandoc man-db bash-completion zsh fish locales
+  lintian mandoc man-db bash-completion zsh fish locales python3
   g++-mingw-w64-x86-64-posix wine64 wine64-preloader googletest libfaketime)
 missing=()
 for package in "${packages[@]}"; do

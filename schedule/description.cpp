@@ -15,22 +15,23 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// The code points that a terminal shows as nothing or acts on: the C1 controls, and the
-// invisible format characters that reorder or hide text (direction marks, embeddings,
-// overrides and isolates, zero-width characters, line and paragraph separators, the BOM).
+// The code points a terminal would show as no visible glyph or would act on: the controls, the
+// format characters (direction marks, joiners, tags), the line and paragraph separators, the
+// private-use, surrogate and unassigned code points, generated from the Unicode character
+// database by schedule/escaped_ranges.py.
 struct CodePointRange {
   char32_t first;
   char32_t last;
 };
-constexpr CodePointRange kEscapedCodePoints[] = {
-    {0x80, 0x9F},     {0x061C, 0x061C}, {0x200B, 0x200F}, {0x2028, 0x202E},
-    {0x2060, 0x2064}, {0x2066, 0x2069}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB},
+constexpr CodePointRange kEscapedRanges[] = {
+#include "schedule/escaped_ranges.inc"
 };
 
 bool IsEscapedCodePoint(char32_t code) {
-  return std::any_of(
-      std::begin(kEscapedCodePoints), std::end(kEscapedCodePoints),
-      [code](CodePointRange range) { return code >= range.first && code <= range.last; });
+  const auto* after =
+      std::upper_bound(std::begin(kEscapedRanges), std::end(kEscapedRanges), code,
+                       [](char32_t value, CodePointRange range) { return value < range.first; });
+  return after != std::begin(kEscapedRanges) && code <= (after - 1)->last;
 }
 
 void AppendHex(std::string& text, unsigned value, int digits) {
@@ -210,8 +211,10 @@ std::string Quoted(std::string_view text, Characters characters) {
       continue;
     }
     if (IsEscapedCodePoint(sequence.code)) {
-      shown += "\\u";
-      AppendHex(shown, sequence.code, 4);
+      // \\u names a code point of four hex digits, \\U one of eight, as in C.
+      const bool fourDigits = sequence.code <= 0xFFFF;
+      shown += fourDigits ? "\\u" : "\\U";
+      AppendHex(shown, sequence.code, fourDigits ? 4 : 8);
     } else {
       shown += text.substr(0, sequence.length);
     }

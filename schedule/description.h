@@ -1,6 +1,7 @@
 // The words of a schedule preview: how a tail was read, why it never runs, and the line of a
 // listed date. Text from the command line is shown quoted, with every control character,
-// invisible direction mark and invalid UTF-8 byte escaped, so that none reaches a terminal raw.
+// invisible format character, separator, private-use or unassigned code point and invalid
+// UTF-8 byte escaped, so that none reaches a terminal raw.
 #pragma once
 
 #include <string>
@@ -26,7 +27,8 @@ std::string JoinedWords(const std::vector<std::string>& words, std::string_view 
 enum class Characters { kUtf8, kAsciiOnly };
 
 // `text` in double quotes, C style: \" and \\, \t and \n, \xHH for other control bytes and for
-// bytes that are no UTF-8, \uHHHH for the C1 controls and the invisible format characters.
+// bytes that are no UTF-8; \uHHHH, or \UHHHHHHHH above U+FFFF, for the code points of the
+// categories Cc, Cf, Zl, Zp, Co and Cn (the C1 controls, direction marks, tags, unassigned).
 std::string Quoted(std::string_view text, Characters characters);
 
 // The reading of a tail that can be read: its form, the schedule as read, the days it names

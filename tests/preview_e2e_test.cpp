@@ -213,6 +213,28 @@ TEST_F(Preview, OnATerminalNothingIsDrawnAndNoControlCharacterIsSent) {
   EXPECT_FALSE(Launched());
 }
 
+// Format characters beyond the old short list, one of them above U+FFFF, escaped in the plain
+// bytes of a redirected preview, each in a form that names its whole code point.
+TEST_F(Preview, EveryInvisibleCodePointIsEscapedWithEnoughHexDigits) {
+  // U+206A, the tag U+E0041 and U+180E, built byte by byte so that no literal holds them.
+  const std::string inhibit = {'\xe2', '\x81', '\xaa'};
+  const std::string tag = {'\xf3', '\xa0', '\x81', '\x81'};
+  const std::string separator = {'\xe1', '\xa0', '\x8e'};
+  RedirectedRun run;
+  run.args = {"--next=1", "MON", "a" + inhibit + tag + separator + "b"};
+  run.date = "2027-02-15";
+  run.env = {"SHELL=" + dir_ + "/shell", "LC_ALL=C.UTF-8"};
+  const auto written = RunRedirected(run);
+  EXPECT_EQ(written.exitCode, 0);
+  EXPECT_EQ(written.bytes,
+            "Day word \"MON\": on Mondays; command \"a\\u206A\\U000E0041\\u180Eb\"\n"
+            "2027-02-15 Mon (today)\n");
+  for (const std::string& raw : {inhibit, tag, separator}) {
+    EXPECT_EQ(written.bytes.find(raw), std::string::npos);
+  }
+  EXPECT_EQ(written.errBytes, "");
+}
+
 TEST_F(Preview, AClosedOrFullStandardOutputEndsWithStatusOne) {
   RedirectedRun closed;
   closed.args = {"--next", "MON", "x"};

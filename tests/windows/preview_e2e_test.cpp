@@ -72,6 +72,7 @@ TEST(WindowsPreview, TheLinuxProgramsPreviewWithCrLf) {
       {"--next=2 =5 x"},
       {"--next=1000 mon x"},
       {"--next=1 MON echo \"a  b\" 100% ^& \u00e9t\u00e9 \u4e2d"},
+      {"--next=1 MON a\u206a\U000e0041\u180eb\U0010fffd"},
       {"--next MON x", "9999-12-25"},
       {"--next=2 2 x", "1601-01-01"},
       {"--next  \tMON x"},
