@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -161,6 +162,14 @@ std::optional<int> DayReadOf(const Weekdays& weekdays) {
   return static_cast<int>(found - weekdays.begin());
 }
 
+// A note of its pieces, joined in one string: written out with operator+, every note's chain
+// of concatenations would be inlined in full.
+std::string Note(std::initializer_list<std::string_view> pieces) {
+  std::string note = "Note: ";
+  for (const std::string_view piece : pieces) note += piece;
+  return note;
+}
+
 // A day word that names other days than a run reads in it (MON,THU, MON-FRI, MONTHU, 2-6),
 // or one longer than three letters that is no way of writing its own day (MONX).
 std::optional<std::string> DayWordNote(const ScheduleReading& reading, Characters characters) {
@@ -169,20 +178,22 @@ std::optional<std::string> DayWordNote(const ScheduleReading& reading, Character
   }
   const std::string word = Quoted(reading.schedule, characters);
   const std::optional<int> dayRead = DayReadOf(reading.weekdays);
-  const std::string readAs = dayRead
-                                 ? "a day word names one weekday by its first three letters, so " +
-                                       word + " runs on " + kWeekdayNames[*dayRead] + "s alone"
-                                 : "a day word names one weekday, and " + word + " names none";
   const std::optional<std::vector<DayRange>> meant = DayListReader(reading.schedule).Read();
   if (meant) {
     const Weekdays days = DaysOf(*meant);
     if (days == reading.weekdays) return std::nullopt;
-    return "Note: " + readAs + "; for " + RangesNamed(*meant) + " write the mask " + MaskOf(days) +
-           ".";
+    const std::string forMeant = "; for " + RangesNamed(*meant) + " write the mask " + MaskOf(days);
+    if (!dayRead) {
+      return Note({"a day word names one weekday, and ", word, " names none", forMeant, "."});
+    }
+    return Note({"a day word names one weekday by its first three letters, so ", word, " runs on ",
+                 kWeekdayNames[*dayRead], "s alone", forMeant, "."});
   }
   if (!dayRead || reading.schedule.size() <= kDayWordLength) return std::nullopt;
-  return "Note: " + readAs + "; for " + kWeekdayNames[*dayRead] + "s write " + kDayWords[*dayRead] +
-         ", and for several days a mask of seven Y or N, Sunday first.";
+  return Note({"a day word names one weekday by its first three letters, so ", word, " runs on ",
+               kWeekdayNames[*dayRead], "s alone; for ", kWeekdayNames[*dayRead], "s write ",
+               kDayWords[*dayRead],
+               ", and for several days a mask of seven Y or N, Sunday first."});
 }
 
 // A mask that holds more than Y and N (YES BACKUP), or whose command does not begin after a
@@ -192,11 +203,11 @@ std::optional<std::string> MaskNote(const ScheduleReading& reading, Characters c
   const bool onlyYAndN = reading.schedule.find_first_not_of("YN") == std::string::npos;
   const bool blankFirst = reading.command.empty() || reading.command[0] == ' ';
   if (onlyYAndN && blankFirst) return std::nullopt;
-  return "Note: a schedule that begins with Y or N is a mask of seven days, Sunday first, so the "
-         "mask is " +
-         Quoted(reading.schedule, characters) + " and the command " +
-         Quoted(reading.command, characters) +
-         "; write seven Y or N, then a blank and the command.";
+  const std::string_view opening =
+      "a schedule that begins with Y or N is a mask of seven days, Sunday first, so the mask is ";
+  return Note({opening, Quoted(reading.schedule, characters), " and the command ",
+               Quoted(reading.command, characters),
+               "; write seven Y or N, then a blank and the command."});
 }
 
 // A monthly day whose command does not begin after a blank (=1.5 x, =1,15 x, =123 x).
@@ -206,18 +217,19 @@ std::optional<std::string> MonthlyNote(const CommandTail& tail, const ScheduleRe
   // "=5 x" is the day 5, its blank inside the field.
   if (tail.text[2] == ' ' || tail.text[3] == ' ') return std::nullopt;
   const auto* found = std::find(reading.monthDays.begin(), reading.monthDays.end(), true);
-  std::string day;
-  std::string writeIt = "write the day as two digits";
-  if (found != reading.monthDays.end()) {
-    const int number = static_cast<int>(found - reading.monthDays.begin()) + 1;
-    day = ", day " + std::to_string(number);
-    writeIt = std::string("for day ") + std::to_string(number) +
-              " write =" + (number < 10 ? "0" : "") + std::to_string(number);
+  const std::string field = Quoted(reading.schedule.substr(1), characters);
+  const std::string command = Quoted(reading.command, characters);
+  const std::string_view opening =
+      "the day of a monthly schedule is the two characters after \"=\", here ";
+  const std::string_view closing = ", then a blank and the command.";
+  if (found == reading.monthDays.end()) {
+    return Note({opening, field, ", and the command ", command,
+                 " begins right after them; write the day as two digits", closing});
   }
-  return "Note: the day of a monthly schedule is the two characters after \"=\", here " +
-         Quoted(reading.schedule.substr(1), characters) + day + ", and the command " +
-         Quoted(reading.command, characters) + " begins right after them; " + writeIt +
-         ", then a blank and the command.";
+  const std::string day = std::to_string(found - reading.monthDays.begin() + 1);
+  return Note({opening, field, ", day ", day, ", and the command ", command,
+               " begins right after them; for day ", day, " write =", day.size() == 1 ? "0" : "",
+               day, closing});
 }
 
 // A word that plainly is a schedule of its own: days (MON, MONDAY, MON-FRI, 3), a mask of
@@ -248,13 +260,11 @@ std::optional<std::string> CountNote(const ScheduleReading& reading, CountWritte
   if (!IsScheduleWord(std::string_view(command).substr(0, command.find(' ')))) {
     return std::nullopt;
   }
-  std::string what = Quoted(schedule, characters);
-  if (const std::optional<int> day = DayReadOf(reading.weekdays)) {
-    what += std::string(", the day code of ") + kWeekdayNames[*day] + "s,";
-  }
-  return "Note: the schedule is " + what + " and the command " +
-         Quoted(reading.command, characters) + "; for " + kNumberWords[schedule[0] - '0'] +
-         " dates write --next=" + schedule + ".";
+  const std::optional<int> day = DayReadOf(reading.weekdays);
+  return Note({"the schedule is ", Quoted(schedule, characters), day ? ", the day code of " : "",
+               day ? kWeekdayNames[*day] : "", day ? "s," : "", " and the command ",
+               Quoted(reading.command, characters), "; for ", kNumberWords[schedule[0] - '0'],
+               " dates write --next=", schedule, "."});
 }
 
 }  // namespace
@@ -262,11 +272,13 @@ std::optional<std::string> CountNote(const ScheduleReading& reading, CountWritte
 std::vector<std::string> LikelyMistakeNotes(const CommandTail& tail, const ScheduleReading& reading,
                                             CountWritten count, Characters characters) {
   std::vector<std::string> notes;
-  for (std::optional<std::string> note :
-       {CountNote(reading, count, characters), DayWordNote(reading, characters),
-        MaskNote(reading, characters), MonthlyNote(tail, reading, characters)}) {
+  const auto add = [&notes](std::optional<std::string> note) {
     if (note) notes.push_back(std::move(*note));
-  }
+  };
+  add(CountNote(reading, count, characters));
+  add(DayWordNote(reading, characters));
+  add(MaskNote(reading, characters));
+  add(MonthlyNote(tail, reading, characters));
   return notes;
 }
 
