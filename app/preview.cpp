@@ -12,7 +12,6 @@
 #include "host/system/clock.h"
 #include "host/system/command_line.h"
 #include "host/system/error_report.h"
-#include "schedule/calendar.h"
 #include "schedule/notes.h"
 #include "schedule/preview.h"
 #include "schedule/tail.h"
@@ -60,17 +59,17 @@ std::string_view FirstWord(std::string_view line) { return line.substr(0, line.f
 // Where the list starts: today, or the date of a --from=YYYY-MM-DD word; none when that word is
 // misused (told on the target's errors).
 struct ListStart {
-  std::optional<CalendarDate> date;
+  std::optional<Date> date;
   size_t wordLength = 0;  // the --from word's, 0 without one
 };
 
-ListStart ReadListStart(std::string_view rest, CalendarDate today, const PreviewTarget& target) {
+ListStart ReadListStart(std::string_view rest, Date today, const PreviewTarget& target) {
   const std::string_view word = FirstWord(rest);
   if (word != kFromOption && !word.starts_with("--from=")) return {today, 0};
   const std::optional<Date> date = word.size() > kFromOption.size()
                                        ? ReadIsoDate(word.substr(kFromOption.size() + 1))
                                        : std::nullopt;
-  if (date) return {CalendarDate{date->year, date->month, date->day}, word.size()};
+  if (date) return {date, word.size()};
   const std::string shown =
       word.size() <= kLongestQuotedWord ? "in " + Quoted(word, target.characters) + ", " : "";
   Complain(target,
@@ -82,7 +81,7 @@ ListStart ReadListStart(std::string_view rest, CalendarDate today, const Preview
 // The lines of a schedule that can be read, and the status they end with: the reading, the
 // notes on its likely mistakes, then the dates from `start` on or why there are none.
 int ListDates(const CommandTail& tail, const ScheduleReading& reading, CountWritten written,
-              CalendarDate start, CalendarDate today, int count, const PreviewTarget& target) {
+              Date start, Date today, int count, const PreviewTarget& target) {
   const std::string lineEnd(target.lineEnd);
   std::string text = DescribeReading(reading, target.characters) + lineEnd;
   for (const std::string& note : LikelyMistakeNotes(tail, reading, written, target.characters)) {
@@ -93,8 +92,8 @@ int ListDates(const CommandTail& tail, const ScheduleReading& reading, CountWrit
     text += NeverRunsReason(reading, target.characters) + lineEnd;
     status = kNoDateListed;
   } else {
-    const std::vector<CalendarDate> dates = NextRunDates(tail, start, count);
-    for (const CalendarDate date : dates) {
+    const std::vector<Date> dates = NextRunDates(tail, start, count);
+    for (const Date date : dates) {
       text += DateLine(date, date == today ? DateMark::kToday : DateMark::kOtherDay) + lineEnd;
     }
     if (static_cast<int>(dates.size()) < count) {
@@ -148,7 +147,7 @@ std::string CommandTooLongMessage(size_t length, Speaker speaker) {
          std::string(StopsWith(speaker)) + RunTimeErrorWords(kIllegalFunctionCall);
 }
 
-std::optional<int> PreviewSchedule(std::string_view rawTail, std::string_view systemDate,
+std::optional<int> PreviewSchedule(std::string_view rawTail, Date today,
                                    const PreviewTarget& target) {
   // The tail ends at a CR or NUL, and the option is its first word, up to the first blank.
   if (!rawTail.starts_with(kOption)) return std::nullopt;
@@ -165,7 +164,6 @@ std::optional<int> PreviewSchedule(std::string_view rawTail, std::string_view sy
         UsageLine::kShown);
   }
   const CommandTail rest = NormaliseTail(std::string_view(line).substr(word.size()));
-  const CalendarDate today = DateOfSystemDate(systemDate);
   const ListStart start = ReadListStart(rest.asTyped, today, target);
   if (!start.date) return kCannotPreview;
   const CommandTail tail = NormaliseTail(std::string_view(rest.asTyped).substr(start.wordLength));

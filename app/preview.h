@@ -12,6 +12,7 @@
 #include "host/system/locale.h"
 #include "host/system/writer.h"
 #include "schedule/description.h"
+#include "util/date.h"
 
 namespace quelb {
 
@@ -36,13 +37,13 @@ std::string FaultMessage(const ScheduleReading& reading, Characters characters, 
 // Why a command of `length` bytes, longer than the interpreter takes, stops a run on its days.
 std::string CommandTooLongMessage(size_t length, Speaker speaker);
 
-// The preview a raw command tail asks for, on the date of `systemDate` (month-day-year), its list
-// starting there or at the date of a --from=YYYY-MM-DD word right after --next[=N], as its
+// The preview a raw command tail asks for, on the date `today`, its list starting there or at
+// the date of a --from=YYYY-MM-DD word right after --next[=N], as its
 // exit status: 0 when dates are listed; 1 when none is (the schedule never runs, or the
 // calendar ends first) or standard output fails; 2 when a run could not read the schedule,
 // could not hand the command to the interpreter, or --next is misused. None when the tail's
 // first word is neither --next nor --next=N: the tail is a schedule to run.
-std::optional<int> PreviewSchedule(std::string_view rawTail, std::string_view systemDate,
+std::optional<int> PreviewSchedule(std::string_view rawTail, Date today,
                                    const PreviewTarget& target);
 
 // The characters a tail's bytes are quoted by: UTF-8 when the locale's encoding is. Only the

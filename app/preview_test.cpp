@@ -16,7 +16,7 @@
 namespace quelb {
 namespace {
 
-constexpr std::string_view kMonday = "02-15-2027";
+constexpr Date kMonday = {2027, 2, 15};
 
 struct Preview {
   std::optional<int> status;
@@ -24,13 +24,13 @@ struct Preview {
   std::string errors;
 };
 
-Preview PreviewOf(std::string_view rawTail, std::string_view systemDate = kMonday,
-                  std::string_view lineEnd = "\n", int outputFails = 0) {
+Preview PreviewOf(std::string_view rawTail, Date today = kMonday, std::string_view lineEnd = "\n",
+                  int outputFails = 0) {
   RecordingWriter output;
   RecordingWriter errors;
   output.failWith = outputFails;
   const std::optional<int> status =
-      PreviewSchedule(rawTail, systemDate, {&output, &errors, lineEnd, Characters::kUtf8});
+      PreviewSchedule(rawTail, today, {&output, &errors, lineEnd, Characters::kUtf8});
   return {status, output.Take(), errors.Take()};
 }
 
@@ -79,13 +79,13 @@ TEST(PreviewSchedule, CountsOfDates) {
 }
 
 TEST(PreviewSchedule, TheListEndsWithTheCalendar) {
-  Preview preview = PreviewOf("--next MON x", "12-25-9999");
+  Preview preview = PreviewOf("--next MON x", {9999, 12, 25});
   EXPECT_EQ(preview.status, 0);
   EXPECT_EQ(DatesOf(preview), "9999-12-27 Mon\nNo later date: the calendar ends on 9999-12-31.\n");
-  preview = PreviewOf("--next =15 x", "12-25-9999");
+  preview = PreviewOf("--next =15 x", {9999, 12, 25});
   EXPECT_EQ(preview.status, 1);
   EXPECT_EQ(DatesOf(preview), "No later date: the calendar ends on 9999-12-31.\n");
-  preview = PreviewOf("--next=2 =01 x", "01-01-0001");
+  preview = PreviewOf("--next=2 =01 x", {1, 1, 1});
   EXPECT_EQ(preview.status, 0);
   EXPECT_EQ(DatesOf(preview), "0001-01-01 Mon (today)\n0001-02-01 Thu\n");
 }

@@ -70,7 +70,7 @@ int Launch(const std::string& command, const QuietTarget& target) {
               error);
 }
 
-int RunQuietTail(const CommandTail& tail, std::string_view systemDate, const QuietTarget& target) {
+int RunQuietTail(const CommandTail& tail, Date today, const QuietTarget& target) {
   // Checked whatever today is, so that a mistake shows on the first run, not weeks later.
   const ScheduleReading reading = ReadSchedule(tail);
   if (reading.fault) {
@@ -78,7 +78,7 @@ int RunQuietTail(const CommandTail& tail, std::string_view systemDate, const Qui
                 FaultStatus(*reading.fault));
   }
   if (!RunsOnSomeDay(reading)) return Tell(target, NeverRunsMessage(reading), kScheduleNeverRuns);
-  const std::optional<Verdict> verdict = VerdictOnSystemDate(tail, systemDate);
+  const std::optional<Verdict> verdict = VerdictOnDate(tail, today);
   // Every other verdict is a refusal: a fault would have been the reading's on every date.
   if (!verdict ||
       (verdict->kind != VerdictKind::kRunEvent && verdict->kind != VerdictKind::kRunMonthlyEvent)) {
@@ -89,11 +89,10 @@ int RunQuietTail(const CommandTail& tail, std::string_view systemDate, const Qui
 
 }  // namespace
 
-std::optional<int> RunQuietly(std::string_view rawTail, std::string_view systemDate,
-                              const QuietTarget& target) {
+std::optional<int> RunQuietly(std::string_view rawTail, Date today, const QuietTarget& target) {
   const std::optional<CommandTail> tail = QuietRunTail(rawTail);
   if (!tail) return std::nullopt;
-  return RunQuietTail(*tail, systemDate, target);
+  return RunQuietTail(*tail, today, target);
 }
 
 std::optional<int> RunQuietlyIfAsked(std::span<const char* const> arguments) {

@@ -11,6 +11,7 @@
 
 #include "host/process/launch.h"
 #include "host/system/writer.h"
+#include "util/date.h"
 
 namespace quelb {
 
@@ -27,12 +28,11 @@ struct QuietTarget {
   InterpreterEnd (*startAndWait)(const std::string& path, std::string_view command) = nullptr;
 };
 
-// The quiet run a raw command tail asks for, on the date of `systemDate` (month-day-year), as its
+// The quiet run a raw command tail asks for, on the date `today`, as its
 // exit status: the command's own after it ran; 0 for a day the schedule does not name; 125 for
 // a schedule that runs on no date, or the monthly form without its day; the error number (5, 7,
 // 13) of a run-time error. None when the tail's first word is neither --quiet nor -q.
-std::optional<int> RunQuietly(std::string_view rawTail, std::string_view systemDate,
-                              const QuietTarget& target);
+std::optional<int> RunQuietly(std::string_view rawTail, Date today, const QuietTarget& target);
 
 // The program's own quiet run, when its command line asks for one: standard error, today's
 // date, the interpreter of the environment. Costs any other run only a look at its first

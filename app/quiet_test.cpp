@@ -13,7 +13,7 @@
 namespace quelb {
 namespace {
 
-constexpr std::string_view kMonday = "02-15-2027";
+constexpr Date kMonday = {2027, 2, 15};
 
 // What the fake interpreter was handed, and how its start goes.
 struct FakeLaunch {
@@ -35,12 +35,12 @@ struct Quiet {
   std::string errors;
 };
 
-Quiet QuietOf(std::string_view rawTail, std::string_view systemDate = kMonday,
-              InterpreterEnd end = {}, std::string_view lineEnd = "\n") {
+Quiet QuietOf(std::string_view rawTail, Date today = kMonday, InterpreterEnd end = {},
+              std::string_view lineEnd = "\n") {
   fake = {.end = end};
   RecordingWriter errors;
   const std::optional<int> status =
-      RunQuietly(rawTail, systemDate, {&errors, lineEnd, FakeInterpreter, FakeStartAndWait});
+      RunQuietly(rawTail, today, {&errors, lineEnd, FakeInterpreter, FakeStartAndWait});
   return {status, errors.Take()};
 }
 
@@ -57,7 +57,7 @@ TEST(RunQuietly, OnlyAFirstWordOfQuietOrQAsksForIt) {
 TEST(RunQuietly, StatusesLinesAndLaunches) {
   struct Case {
     std::string tail;
-    std::string date;
+    Date date;
     InterpreterEnd end;
     int status;
     std::string errors;
@@ -66,55 +66,55 @@ TEST(RunQuietly, StatusesLinesAndLaunches) {
   const std::string tooLong(125, 'x');
   const Case cases[] = {
       // Runs, as a run would: the command's own status, every byte as typed.
-      {"-q MON backup.sh -v", "02-15-2027", {.status = 3}, 3, "", "backup.sh -v"},
-      {"--quiet  NYNYNYN Echo Hi", "02-17-2027", {}, 0, "", " Echo Hi"},
-      {"-q =15 report.sh", "03-15-2027", {.status = 141}, 141, "", " report.sh"},
-      {"-q 2 x", "02-15-2027", {}, 0, "", "x"},
+      {"-q MON backup.sh -v", {2027, 2, 15}, {.status = 3}, 3, "", "backup.sh -v"},
+      {"--quiet  NYNYNYN Echo Hi", {2027, 2, 17}, {}, 0, "", " Echo Hi"},
+      {"-q =15 report.sh", {2027, 3, 15}, {.status = 141}, 141, "", " report.sh"},
+      {"-q 2 x", {2027, 2, 15}, {}, 0, "", "x"},
       // Refuses: silent, 0.
-      {"-q TUE x", "02-15-2027", {}, 0, "", ""},
-      {"-q NNNNNNY x", "02-15-2027", {}, 0, "", ""},
-      {"-q =16 x", "02-15-2027", {}, 0, "", ""},
-      {"-q =31 x", "02-28-2027", {}, 0, "", ""},
+      {"-q TUE x", {2027, 2, 15}, {}, 0, "", ""},
+      {"-q NNNNNNY x", {2027, 2, 15}, {}, 0, "", ""},
+      {"-q =16 x", {2027, 2, 15}, {}, 0, "", ""},
+      {"-q =31 x", {2027, 2, 28}, {}, 0, "", ""},
       // Never runs on any date: whatever today is, the preview's reason, 125.
       {"-q FIR x",
-       "02-19-2027",
+       {2027, 2, 19},
        {},
        125,
        "quelb: never runs: only the first three letters of a day word count, and \"FIR\" names "
        "no weekday; it could have been FRI.\n",
        ""},
       {"-q 0 x",
-       "02-15-2027",
+       {2027, 2, 15},
        {},
        125,
        "quelb: never runs: \"0\" is no day code, which is 1 (Sunday) to 7 (Saturday).\n",
        ""},
       {"-q 8 x",
-       "02-15-2027",
+       {2027, 2, 15},
        {},
        125,
        "quelb: never runs: \"8\" is no day code, which is 1 (Sunday) to 7 (Saturday).\n",
        ""},
       {"-q NNNNNNN x",
-       "02-15-2027",
+       {2027, 2, 15},
        {},
        125,
        "quelb: never runs: the mask \"NNNNNNN\" holds no Y, and only a Y marks a day.\n",
        ""},
       {"-q =32 x",
-       "02-15-2027",
+       {2027, 2, 15},
        {},
        125,
        "quelb: never runs: the day field \"32\" reads as 32, and no month has more than 31 "
        "days.\n",
        ""},
-      {"-q ==15 x", "02-15-2027", {}, 125, "quelb: never runs: the day field \"=1\"", ""},
+      {"-q ==15 x", {2027, 2, 15}, {}, 125, "quelb: never runs: the day field \"=1\"", ""},
       // An empty schedule.
-      {"-q", "02-15-2027", {}, 125, "quelb: never runs: ", ""},
-      {"--quiet   ", "02-15-2027", {}, 125, "quelb: never runs: ", ""},
+      {"-q", {2027, 2, 15}, {}, 125, "quelb: never runs: ", ""},
+      {"--quiet   ", {2027, 2, 15}, {}, 125, "quelb: never runs: ", ""},
       // The monthly form without its day: the usage text of a run, here 125.
       {"-q =1",
-       "02-15-2027",
+       {2027, 2, 15},
        {},
        125,
        "quelb: \"=1\" is too short for a monthly schedule (= and two characters for the day, then "
@@ -124,36 +124,36 @@ TEST(RunQuietly, StatusesLinesAndLaunches) {
       // Run-time errors: their numbers, on every date for the schedule's own, on its days for
       // the command's.
       {"-q YNN",
-       "02-16-2027",
+       {2027, 2, 16},
        {},
        5,
        "quelb: \"YNN\" begins with Y or N, so it is read as a mask, and a mask needs seven days: "
        "the run stops with run-time error 5, Illegal function call\n",
        ""},
       {"-q =%5 x",
-       "02-15-2027",
+       {2027, 2, 15},
        {},
        13,
        "quelb: the day field \"%5\" of a monthly schedule cannot be read as a number: the run "
        "stops with run-time error 13, Type mismatch\n",
        ""},
       {"-q MON " + tooLong,
-       "02-15-2027",
+       {2027, 2, 15},
        {},
        5,
        "quelb: the command is 125 bytes long, and a run hands the interpreter at most 124: the "
        "run stops with run-time error 5, Illegal function call\n",
        ""},
-      {"-q TUE " + tooLong, "02-15-2027", {}, 0, "", ""},
+      {"-q TUE " + tooLong, {2027, 2, 15}, {}, 0, "", ""},
       {"-q MON x",
-       "02-15-2027",
+       {2027, 2, 15},
        {.start = StartOutcome::kRefused},
        5,
        "quelb: the interpreter \"/bin/fake\\x1B]sh\" could not be started: the run stops with "
        "run-time error 5, Illegal function call\n",
        "x"},
       {"-q MON x",
-       "02-15-2027",
+       {2027, 2, 15},
        {.start = StartOutcome::kNoMemory},
        7,
        "quelb: the interpreter \"/bin/fake\\x1B]sh\" could not be started for lack of memory: "
@@ -161,7 +161,7 @@ TEST(RunQuietly, StatusesLinesAndLaunches) {
        "x"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("case: " + c.tail.substr(0, 30) + " on " + c.date);
+    SCOPED_TRACE("case: " + c.tail.substr(0, 30) + " on " + IsoDateText(c.date));
     const Quiet quiet = QuietOf(c.tail, c.date, c.end);
     EXPECT_EQ(quiet.status, c.status);
     if (c.errors.empty() || c.errors.ends_with('\n')) {

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -18,7 +17,6 @@
 #include <vector>
 
 #include "fuzz/check.h"
-#include "schedule/calendar.h"
 #include "schedule/description.h"
 #include "schedule/forms.h"
 #include "schedule/notes.h"
@@ -27,6 +25,7 @@
 #include "schedule/tail.h"
 #include "schedule/verdict.h"
 #include "schedule/weekday.h"
+#include "util/date.h"
 
 namespace {
 
@@ -120,7 +119,7 @@ bool IsSafeToShow(std::string_view text) {
   return true;
 }
 
-void CheckPreview(const CommandTail& tail, CalendarDate start) {
+void CheckPreview(const CommandTail& tail, Date start) {
   Check(IsSafeToShow(Quoted(tail.asTyped, Characters::kUtf8)), "the quoted tail is safe to show");
   for (const char byte : Quoted(tail.asTyped, Characters::kAsciiOnly)) {
     Check(byte >= 0x20 && byte < 0x7F, "the tail quoted for ASCII alone is printable ASCII");
@@ -138,13 +137,14 @@ void CheckPreview(const CommandTail& tail, CalendarDate start) {
     Check(NextRunDates(tail, start, 1).empty(), "a schedule that runs on no day lists no date");
     return;
   }
-  const std::vector<CalendarDate> dates = NextRunDates(tail, start, 2);
+  const std::vector<Date> dates = NextRunDates(tail, start, 2);
   Check(!dates.empty() || (start.year == 9999 && start.month == 12),
         "a schedule that runs lists a date unless the calendar ends within the month");
-  CalendarDate earliest = start;
-  for (const CalendarDate date : dates) {
+  Date earliest = start;
+  for (const Date date : dates) {
     // Dates written YYYY-MM-DD sort as the calendar does.
-    Check(IsoDate(date) >= IsoDate(earliest), "the dates are in order, from the start date on");
+    Check(IsoDateText(date) >= IsoDateText(earliest),
+          "the dates are in order, from the start date on");
     Check(JudgeOnDate(tail, date) == DayOutcome::kRuns, "a run starts the command on each date");
     earliest = NextDay(date).value_or(date);
   }
@@ -190,9 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ReadNumber(tail.text);
 
   // The weekday.
-  char systemDate[16];
-  std::snprintf(systemDate, sizeof systemDate, "%02u-%02u-%04d", month, day, year);
-  const Today today = ReckonWeekday(systemDate);
+  const Today today = ReckonWeekday({year, static_cast<int>(month), static_cast<int>(day)});
   Check(today.weekdayIndex >= 0 && today.weekdayIndex <= 6, "the weekday index is 0 to 6");
   const unsigned trueWeekday = chrono::weekday(chrono::sys_days(date)).c_encoding();  // 0 Sunday
   Check(static_cast<unsigned>(today.weekdayIndex) == (trueWeekday + 2) % 7,

@@ -82,7 +82,7 @@ std::string_view FormName(PreviewForm form) {
 std::string WeekdaysNamed(const std::array<bool, 7>& weekdays) {
   std::vector<std::string> names;
   for (size_t i = 0; i < weekdays.size(); ++i) {
-    if (weekdays[i]) names.emplace_back(kWeekdayNames[i]);
+    if (weekdays[i]) names.emplace_back(kDayNames[i]);
   }
   if (names.empty()) return "on no day";
   if (names.size() == weekdays.size()) return "on every day";
@@ -247,9 +247,9 @@ std::string NeverRunsReason(const ScheduleReading& reading, Characters character
   return DayWordNeverRuns(reading.schedule, characters);
 }
 
-std::string DateLine(CalendarDate date, DateMark mark) {
-  const std::string_view name = ReckonWeekday(SystemDateOf(date)).todayName;
-  return IsoDate(date) + " " + std::string(name.substr(0, 3)) +
+std::string DateLine(Date date, DateMark mark) {
+  const std::string_view name = ReckonWeekday(date).todayName;
+  return IsoDateText(date) + " " + std::string(name.substr(0, 3)) +
          (mark == DateMark::kToday ? " (today)" : "");
 }
 

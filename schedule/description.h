@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "schedule/calendar.h"
 #include "schedule/preview.h"
+#include "util/date.h"
 
 namespace quelb {
 
@@ -43,6 +43,6 @@ std::string NeverRunsReason(const ScheduleReading& reading, Characters character
 enum class DateMark { kOtherDay, kToday };
 
 // A listed date: `2027-02-15 Mon`, and ` (today)` after the start date.
-std::string DateLine(CalendarDate date, DateMark mark);
+std::string DateLine(Date date, DateMark mark);
 
 }  // namespace quelb

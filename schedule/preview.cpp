@@ -2,6 +2,7 @@
 #include "schedule/preview.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "schedule/forms.h"
@@ -18,8 +19,8 @@ struct Judgement {
   WeekdayIndex weekday = 0;
 };
 
-Judgement Judge(const CommandTail& tail, std::string_view systemDate) {
-  const Today today = ReckonWeekday(systemDate);
+Judgement Judge(const CommandTail& tail, Date date) {
+  const Today today = ReckonWeekday(date);
   Judgement judgement{
       ReadScheduleForm(tail, today.weekdayIndex, today.todayName), {}, today.weekdayIndex};
   if (judgement.request) {
@@ -75,12 +76,10 @@ constexpr int kReferenceDays = 31;
 
 }  // namespace
 
-DayOutcome JudgeOnDate(const CommandTail& tail, CalendarDate date) {
-  return OutcomeOf(Judge(tail, SystemDateOf(date)));
-}
+DayOutcome JudgeOnDate(const CommandTail& tail, Date date) { return OutcomeOf(Judge(tail, date)); }
 
-std::optional<Verdict> VerdictOnSystemDate(const CommandTail& tail, std::string_view systemDate) {
-  Judgement judgement = Judge(tail, systemDate);
+std::optional<Verdict> VerdictOnDate(const CommandTail& tail, Date date) {
+  Judgement judgement = Judge(tail, date);
   if (!judgement.request) return std::nullopt;
   return std::move(judgement.verdict);
 }
@@ -88,7 +87,7 @@ std::optional<Verdict> VerdictOnSystemDate(const CommandTail& tail, std::string_
 ScheduleReading ReadSchedule(const CommandTail& tail) {
   ScheduleReading reading;
   for (int day = 1; day <= kReferenceDays; ++day) {
-    const Judgement judgement = Judge(tail, SystemDateOf({kReferenceYear, kReferenceMonth, day}));
+    const Judgement judgement = Judge(tail, {kReferenceYear, kReferenceMonth, day});
     const DayOutcome outcome = OutcomeOf(judgement);
     if (outcome != DayOutcome::kRuns && outcome != DayOutcome::kRefuses) {
       reading.fault = outcome;
@@ -118,13 +117,20 @@ bool RunsOnSomeDay(const ScheduleReading& reading) {
          std::any_of(reading.monthDays.begin(), reading.monthDays.end(), set);
 }
 
-std::vector<CalendarDate> NextRunDates(const CommandTail& tail, CalendarDate start, int count) {
-  std::vector<CalendarDate> dates;
+std::vector<Date> NextRunDates(const CommandTail& tail, Date start, int count) {
+  std::vector<Date> dates;
   // A schedule that runs on no day would otherwise be judged on every date up to year 9999.
   if (!RunsOnSomeDay(ReadSchedule(tail))) return dates;
-  for (std::optional<CalendarDate> date = start; date && static_cast<int>(dates.size()) < count;
+  dates.reserve(static_cast<size_t>(count));
+  // The stages of a run see of its date only what the reckoning makes of it: the weekday, with
+  // its name, and the day of the month. Each such pair is judged once, on the first date that
+  // has it, and every later date with the same pair has the same outcome.
+  std::array<std::array<std::optional<DayOutcome>, 31>, 7> outcomes{};
+  for (std::optional<Date> date = start; date && static_cast<int>(dates.size()) < count;
        date = NextDay(*date)) {
-    if (JudgeOnDate(tail, *date) == DayOutcome::kRuns) dates.push_back(*date);
+    std::optional<DayOutcome>& outcome = outcomes[WeekdayOf(*date)][date->day - 1];
+    if (!outcome) outcome = JudgeOnDate(tail, *date);
+    if (*outcome == DayOutcome::kRuns) dates.push_back(*date);
   }
   return dates;
 }

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "schedule/calendar.h"
 #include "schedule/tail.h"
 #include "schedule/verdict.h"
+#include "util/date.h"
 
 namespace quelb {
 
@@ -26,11 +26,11 @@ enum class DayOutcome {
 };
 
 // The outcome of a run of `tail` started on `date`.
-DayOutcome JudgeOnDate(const CommandTail& tail, CalendarDate date);
+DayOutcome JudgeOnDate(const CommandTail& tail, Date date);
 
-// The verdict a run of `tail` reaches on the date of `systemDate` (month-day-year, as the clock
-// gives it), by the run's own stages; none for a mask shorter than seven days.
-std::optional<Verdict> VerdictOnSystemDate(const CommandTail& tail, std::string_view systemDate);
+// The verdict a run of `tail` reaches on `date`, by the run's own stages; none for a mask
+// shorter than seven days.
+std::optional<Verdict> VerdictOnDate(const CommandTail& tail, Date date);
 
 enum class PreviewForm { kDayWord, kDayCode, kMask, kMonthly };
 
@@ -56,6 +56,6 @@ bool RunsOnSomeDay(const ScheduleReading& reading);
 
 // The first `count` dates from `start` on, `start` included, on which a run starts the command;
 // fewer when the calendar ends first.
-std::vector<CalendarDate> NextRunDates(const CommandTail& tail, CalendarDate start, int count);
+std::vector<Date> NextRunDates(const CommandTail& tail, Date start, int count);
 
 }  // namespace quelb

@@ -91,17 +91,17 @@ TEST(ReadSchedule, TailsARunCannotRead) {
   }
 }
 
-std::vector<std::string> IsoDates(const std::vector<CalendarDate>& dates) {
+std::vector<std::string> IsoDates(const std::vector<Date>& dates) {
   std::vector<std::string> iso;
   iso.reserve(dates.size());
-  for (const CalendarDate date : dates) iso.push_back(IsoDate(date));
+  for (const Date date : dates) iso.push_back(IsoDateText(date));
   return iso;
 }
 
 TEST(NextRunDates, FromTheStartDateOnUntilTheCountOrTheCalendarsEnd) {
   struct Case {
     std::string typed;
-    CalendarDate start;
+    Date start;
     int count;
     std::vector<std::string> dates;
   };
@@ -119,16 +119,15 @@ TEST(NextRunDates, FromTheStartDateOnUntilTheCountOrTheCalendarsEnd) {
       {"YNN", {2027, 2, 15}, 7, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("case: " + c.typed + " from " + IsoDate(c.start));
+    SCOPED_TRACE("case: " + c.typed + " from " + IsoDateText(c.start));
     EXPECT_EQ(IsoDates(NextRunDates(NormaliseTail(c.typed), c.start, c.count)), c.dates);
   }
 }
 
 TEST(NextRunDates, AThousandDates) {
-  const std::vector<CalendarDate> dates =
-      NextRunDates(NormaliseTail("YYYYYYY"), {2027, 1, 1}, 1000);
+  const std::vector<Date> dates = NextRunDates(NormaliseTail("YYYYYYY"), {2027, 1, 1}, 1000);
   ASSERT_EQ(dates.size(), 1000U);
-  EXPECT_EQ(IsoDate(dates.back()), "2029-09-26");
+  EXPECT_EQ(IsoDateText(dates.back()), "2029-09-26");
 }
 
 TEST(JudgeOnDate, TheOutcomeOfARunOnThatDate) {

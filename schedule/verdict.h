@@ -8,12 +8,28 @@
 
 #include "schedule/forms.h"
 #include "schedule/tail.h"
+#include "util/date.h"
 
 namespace quelb {
 
-// The day words from Sunday to Saturday, for which the day codes 1 to 7 stand. Rows of fixed
-// size, so that the table needs no relocation at start-up.
-inline constexpr char kDayWords[7][4] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+// The day words from Sunday to Saturday, for which the day codes 1 to 7 stand: the first three
+// letters of each day's name, upper-cased ("SUN" to "SAT"). Rows of fixed size, made when the
+// program is compiled, so that the table needs no relocation at start-up.
+struct DayWordTable {
+  char words[7][4];
+};
+constexpr DayWordTable DayWordsOfTheNames() {
+  DayWordTable table{};
+  for (size_t day = 0; day < 7; ++day) {
+    for (size_t letter = 0; letter < 3; ++letter) {
+      const char c = kDayNames[day][letter];
+      table.words[day][letter] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+  }
+  return table;
+}
+inline constexpr DayWordTable kDayWordTable = DayWordsOfTheNames();
+inline constexpr const auto& kDayWords = kDayWordTable.words;
 
 enum class VerdictKind {
   kRunEvent,            // today is the requested weekday

@@ -4,15 +4,18 @@
 
 #include <array>
 
-#include "schedule/calendar.h"
-
 namespace quelb {
 namespace {
 
-constexpr std::array<int, 12> kMonthLengthTable = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-// Rows of fixed size, so that the table needs no relocation at start-up.
-constexpr char kDayNameTable[7][10] = {"Friday",  "Saturday",  "Sunday",  "Monday",
-                                       "Tuesday", "Wednesday", "Thursday"};
+// The name of a weekday index: Friday, index 0, is the sixth day from Sunday.
+std::string_view DayNameOf(WeekdayIndex index) { return kDayNames[(index + 5) % 7]; }
+
+// The days of the months before each month of a common year, summed from the month lengths.
+constexpr std::array<int, 12> kDaysBeforeMonth = [] {
+  std::array<int, 12> before{};
+  for (size_t m = 1; m < before.size(); ++m) before[m] = before[m - 1] + kMonthLengths[m - 1];
+  return before;
+}();
 
 // The 365.25-day count knows a 29 February in every fourth year; the Gregorian calendar
 // drops it in the century years not divisible by 400. These are the days that lie between
@@ -28,22 +31,21 @@ int DroppedLeapDays(int year, int month) {
 
 }  // namespace
 
-Today ReckonWeekday(std::string_view systemDate) {
-  const auto [year, month, day] = DateOfSystemDate(systemDate);
-  const std::string_view dayText = systemDate.substr(3, 2);
-
-  std::array<int, 12> monthLengths = kMonthLengthTable;
+WeekdayIndex WeekdayOf(Date date) {
+  const auto [year, month, day] = date;
   const int base = year * 1461 / 4;  // year times 365.25, rounded down
+  // A whole product is a leap year: February has 29 days, and the count is one less.
   const bool leapYear = year * 1461 % 4 == 0;
-  if (leapYear) monthLengths[1] = 29;
-  int monthsPast = 0;
-  for (int m = 1; m < month; ++m) monthsPast += monthLengths[m - 1];
+  const int monthsPast = kDaysBeforeMonth[month - 1] + (leapYear && month > 2 ? 1 : 0);
   int dayCount = base + monthsPast + day;
   if (leapYear) --dayCount;
   dayCount -= DroppedLeapDays(year, month);
+  return dayCount % 7;
+}
 
-  const WeekdayIndex index = dayCount % 7;
-  return {index, std::string_view(kDayNameTable[index]), std::string(dayText)};
+Today ReckonWeekday(Date date) {
+  const WeekdayIndex index = WeekdayOf(date);
+  return {index, DayNameOf(index), DayText(date)};
 }
 
 }  // namespace quelb

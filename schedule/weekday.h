@@ -1,25 +1,30 @@
-// The weekday reckoning: today's weekday from the ten-character system date, by a day count
-// of the year times 365.25, the months past and the day, taken modulo 7 against a table of
-// names that begins with Friday.
+// The weekday reckoning: a date's weekday by a day count of the year times 365.25, the months
+// past and the day, taken modulo 7 against a table of names that begins with Friday.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "util/date.h"
 
 namespace quelb {
 
 // 0 Friday, 1 Saturday, 2 Sunday, 3 Monday, 4 Tuesday, 5 Wednesday, 6 Thursday.
 using WeekdayIndex = int;
 
+// Everything the later stages of a run know of its date.
 struct Today {
   WeekdayIndex weekdayIndex = 0;
   std::string_view todayName;  // "Friday" ... "Thursday", in mixed case
   std::string dayText;         // the two digits of the day of the month
 };
 
-// The weekday of a month-day-year date. The 365.25-day count is exact for 1901 to 2099; for
-// the years outside, it is corrected for the Gregorian century rule, so that the result is
-// the true weekday for every date from year 1 to 9999.
-Today ReckonWeekday(std::string_view systemDate);
+// The weekday index of a date. The 365.25-day count is exact for 1901 to 2099; for the years
+// outside, it is corrected for the Gregorian century rule, so that the result is the true
+// weekday for every date from year 1 to 9999.
+WeekdayIndex WeekdayOf(Date date);
+
+// The weekday of a date with its name, and the date's day text.
+Today ReckonWeekday(Date date);
 
 }  // namespace quelb

@@ -6,7 +6,7 @@
 
 #include <array>
 #include <chrono>
-#include <cstdio>
+#include <optional>
 #include <string>
 
 namespace quelb {
@@ -14,12 +14,10 @@ namespace {
 
 namespace chr = std::chrono;
 
-// The month-day-year text the host hands over for a calendar date.
-std::string DateText(const chr::year_month_day& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02u-%02u-%04d", static_cast<unsigned>(date.month()),
-                static_cast<unsigned>(date.day()), static_cast<int>(date.year()));
-  return text;
+// The program's date for a date of the standard library's calendar.
+Date DateOf(const chr::year_month_day& date) {
+  return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+          static_cast<int>(static_cast<unsigned>(date.day()))};
 }
 
 // The index and name the reckoning must give for the weekday of a date, worked out by the
@@ -39,8 +37,8 @@ CalendarWeekday WeekdayOf(const chr::year_month_day& date) {
 
 // Checks one date against the calendar; false on a mismatch, so that a sweep can stop early.
 bool MatchesCalendar(const chr::year_month_day& date) {
-  const std::string text = DateText(date);
-  const Today today = ReckonWeekday(text);
+  const std::string text = IsoDateText(DateOf(date));
+  const Today today = ReckonWeekday(DateOf(date));
   const CalendarWeekday want = WeekdayOf(date);
   if (today.weekdayIndex == want.index && today.todayName == want.name) return true;
   ADD_FAILURE() << "date " << text << ": got index " << today.weekdayIndex << " ("
@@ -50,19 +48,21 @@ bool MatchesCalendar(const chr::year_month_day& date) {
 
 TEST(ReckonWeekday, WorkedValues) {
   struct Case {
-    const char* date;
+    Date date;
     WeekdayIndex index;
     const char* name;
   };
   const Case cases[] = {
-      {"01-01-1995", 2, "Sunday"},   {"01-01-1996", 3, "Monday"},    {"02-29-1996", 6, "Thursday"},
-      {"12-31-1996", 4, "Tuesday"},  {"01-01-1997", 5, "Wednesday"}, {"12-31-1999", 0, "Friday"},
-      {"01-01-2000", 1, "Saturday"}, {"02-29-2000", 4, "Tuesday"},   {"12-31-2099", 6, "Thursday"},
+      {{1995, 1, 1}, 2, "Sunday"},     {{1996, 1, 1}, 3, "Monday"},
+      {{1996, 2, 29}, 6, "Thursday"},  {{1996, 12, 31}, 4, "Tuesday"},
+      {{1997, 1, 1}, 5, "Wednesday"},  {{1999, 12, 31}, 0, "Friday"},
+      {{2000, 1, 1}, 1, "Saturday"},   {{2000, 2, 29}, 4, "Tuesday"},
+      {{2099, 12, 31}, 6, "Thursday"},
   };
   for (const Case& c : cases) {
     const Today today = ReckonWeekday(c.date);
-    EXPECT_EQ(today.weekdayIndex, c.index) << "case: " << c.date;
-    EXPECT_EQ(today.todayName, c.name) << "case: " << c.date;
+    EXPECT_EQ(today.weekdayIndex, c.index) << "case: " << IsoDateText(c.date);
+    EXPECT_EQ(today.todayName, c.name) << "case: " << IsoDateText(c.date);
   }
 }
 
@@ -87,7 +87,7 @@ TEST(ReckonWeekday, DatesOutside1901To2099AreTheCalendarWeekday) {
       chr::year(999) / 12 / 31,  chr::year(9999) / 12 / 31,
   };
   for (const chr::year_month_day& date : dates) {
-    ASSERT_TRUE(date.ok()) << "case: " << DateText(date);
+    ASSERT_TRUE(date.ok()) << "case: " << IsoDateText(DateOf(date));
     MatchesCalendar(date);
   }
 }
@@ -108,14 +108,28 @@ TEST(ReckonWeekday, FirstAndLastDayOfEveryMonthInYears1To9999) {
 
 TEST(ReckonWeekday, GivesTheDayTextOfTheDate) {
   struct Case {
-    const char* date;
+    Date date;
     const char* dayText;
   };
   const Case cases[] = {
-      {"03-05-1996", "05"}, {"12-31-2099", "31"}, {"02-29-2000", "29"}, {"01-10-0001", "10"}};
+      {{1996, 3, 5}, "05"}, {{2099, 12, 31}, "31"}, {{2000, 2, 29}, "29"}, {{1, 1, 10}, "10"}};
   for (const Case& c : cases) {
-    EXPECT_EQ(ReckonWeekday(c.date).dayText, c.dayText) << "case: " << c.date;
+    EXPECT_EQ(ReckonWeekday(c.date).dayText, c.dayText) << "case: " << IsoDateText(c.date);
   }
+}
+
+TEST(ReckonWeekday, EveryDayOfTheCalendarIsTheWeekdayAfterTheDayBefore) {
+  // Stepping and the weekday reckoning agree on every date from year 1 to 9999: a wrong leap
+  // year in either shows as a weekday skipped or repeated.
+  WeekdayIndex weekday = ReckonWeekday({1, 1, 1}).weekdayIndex;
+  EXPECT_EQ(ReckonWeekday({1, 1, 1}).todayName, "Monday");
+  int days = 1;
+  for (std::optional<Date> next = NextDay({1, 1, 1}); next; next = NextDay(*next), ++days) {
+    const WeekdayIndex nextWeekday = ReckonWeekday(*next).weekdayIndex;
+    ASSERT_EQ(nextWeekday, (weekday + 1) % 7) << IsoDateText(*next);
+    weekday = nextWeekday;
+  }
+  EXPECT_EQ(days, 3652059);
 }
 
 }  // namespace

@@ -37,14 +37,6 @@ std::optional<Date> NextDay(Date date) {
   return std::nullopt;
 }
 
-std::string SystemDateText(Date date) {
-  std::string text = "00-00-0000";
-  WriteDigits(text, 0, 2, date.month);
-  WriteDigits(text, 3, 2, date.day);
-  WriteDigits(text, 6, 4, date.year);
-  return text;
-}
-
 std::string DayText(Date date) {
   std::string text = "00";
   WriteDigits(text, 0, 2, date.day);

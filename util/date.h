@@ -1,6 +1,6 @@
 // The date as numbers: the Gregorian calendar from 1 January of year 1 to 31 December 9999, its
-// month lengths, a date stepped a day at a time, and the two ways a date is written and read
-// (the clock's month-day-year text and YYYY-MM-DD).
+// month lengths and the day names, a date stepped a day at a time, and the date's text: the day
+// of the month as the weekday reckoning hands it on, and YYYY-MM-DD written and read strictly.
 #pragma once
 
 #include <optional>
@@ -22,6 +22,11 @@ struct Date {
 // The lengths of the months of a common year, January first.
 inline constexpr int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
+// The names of the days, Sunday first as in a mask. Rows of fixed size, so that the table
+// needs no relocation at start-up.
+inline constexpr char kDayNames[7][10] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                          "Thursday", "Friday", "Saturday"};
+
 // Every fourth year, except the century years not divisible by 400.
 bool IsLeapYear(int year);
 
@@ -29,9 +34,6 @@ int DaysInMonth(int year, int month);
 
 // The day after `date`; none after 31 December 9999, where the calendar ends.
 std::optional<Date> NextDay(Date date);
-
-// The ten-character month-day-year text, as the clock gives today: "03-05-1996".
-std::string SystemDateText(Date date);
 
 // The two digits of the day of the month: "05".
 std::string DayText(Date date);

@@ -27,21 +27,19 @@ TEST(NextDay, MonthAndYearEndsAndTheLeapDays) {
   EXPECT_EQ(NextDay({9999, 12, 31}), std::nullopt);
 }
 
-TEST(Date, WrittenAsTheClockAndAsIso) {
+TEST(Date, WrittenWithLeadingZeros) {
   struct Case {
     Date date;
-    std::string systemDate;
+    std::string dayText;
     std::string iso;
   };
   const Case cases[] = {
-      {{1996, 3, 5}, "03-05-1996", "1996-03-05"},
-      {{1, 1, 1}, "01-01-0001", "0001-01-01"},
-      {{987, 6, 7}, "06-07-0987", "0987-06-07"},
-      {{9999, 12, 31}, "12-31-9999", "9999-12-31"},
+      {{1996, 3, 5}, "05", "1996-03-05"},   {{1, 1, 1}, "01", "0001-01-01"},
+      {{987, 6, 7}, "07", "0987-06-07"},    {{2000, 2, 29}, "29", "2000-02-29"},
+      {{9999, 12, 31}, "31", "9999-12-31"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SystemDateText(c.date), c.systemDate);
-    EXPECT_EQ(DayText(c.date), c.systemDate.substr(3, 2));
+    EXPECT_EQ(DayText(c.date), c.dayText);
     EXPECT_EQ(IsoDateText(c.date), c.iso);
     EXPECT_EQ(ReadIsoDate(c.iso), c.date);
   }

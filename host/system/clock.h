@@ -1,17 +1,15 @@
-// The system date: today's local date from the clock, as the ten-character month-day-year
-// text the weekday reckoning cuts by position.
+// The system date: today's local date from the clock, as the date's numbers.
 #pragma once
 
-#include <string>
+#include "util/date.h"
 
 namespace quelb {
 
-// Today's local date as ten characters, month-day-year: "03-05-1996". TZ is honoured on Linux;
-// on Windows it is the system's local time.
-std::string ReadSystemDate();
+// Today's local date. TZ is honoured on Linux; on Windows it is the system's local time.
+Date ReadSystemDate();
 
-// The ten-character date text of a calendar date; the year is written in four digits, and a
-// year outside 1 to 9999 is brought to the nearest end of that range.
-std::string FormatSystemDate(int year, int month, int day);
+// The date of the clock's fields, each brought to the nearest end of its range: the year to 1
+// to 9999, the month to 1 to 12 and the day to 1 to 31.
+Date DateOfClock(int year, int month, int day);
 
 }  // namespace quelb

@@ -5,11 +5,11 @@
 
 namespace quelb {
 
-std::string ReadSystemDate() {
+Date ReadSystemDate() {
   const time_t now = time(nullptr);
   tm local{};
-  if (localtime_r(&now, &local) == nullptr) return FormatSystemDate(1970, 1, 1);
-  return FormatSystemDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  if (localtime_r(&now, &local) == nullptr) return DateOfClock(1970, 1, 1);
+  return DateOfClock(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
 }  // namespace quelb

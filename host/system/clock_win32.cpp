@@ -5,10 +5,10 @@
 
 namespace quelb {
 
-std::string ReadSystemDate() {
+Date ReadSystemDate() {
   SYSTEMTIME local{};
   GetLocalTime(&local);
-  return FormatSystemDate(local.wYear, local.wMonth, local.wDay);
+  return DateOfClock(local.wYear, local.wMonth, local.wDay);
 }
 
 }  // namespace quelb
