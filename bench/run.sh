@@ -125,6 +125,11 @@ ir_true=$(instructions true /bin/true)
 ir_utf8=$(instructions_in utf8_env utf8 "${refusal[@]}")
 ir_true_utf8=$(instructions_in utf8_env true-utf8 /bin/true)
 ir_floor_utf8=$(instructions_in utf8_env floor-utf8 "${floor_refusal[@]}")
+# A preview of the next thousand dates of a monthly schedule, which judges every date between.
+preview=("$quelb" --next=1000 =31 true)
+[[ $("${clean[@]}" "${preview[@]}" | grep -c '^[0-9]') == 1000 ]] ||
+  { echo "bench: '${preview[*]}' did not list a thousand dates" >&2; exit 1; }
+ir_preview=$(instructions preview "${preview[@]}")
 
 # The same two runs single-stepped, with nothing loaded into them: callgrind's count of
 # /bin/true less this count is callgrind's own start-up, which it adds to every run.
@@ -205,7 +210,7 @@ python3 "$bench/table.py" "$ir_quelb" "$ir_true" "$steps_quelb" "$steps_true" "$
   "$writes_redirected" "$writes_pty" "$bytes_pty" "$visible" "$rss_quelb" "$rss_pty" \
   "$rss_true" "$idiom" "$ir_utf8" "$ir_true_utf8" "$ir_floor_utf8" "$steps_pty" "$steps_event" \
   "$steps_floor_refusal" "$steps_floor_event" "$i_refusal" "$i_event" "$i_floor_refusal" \
-  "$i_floor_event"
+  "$i_floor_event" "$ir_preview"
 ms() { awk -v s="$1" 'BEGIN { printf "%.3f", s * 1000 }'; }
 medians=$(python3 "$bench/medians.py" "$m_refusal" "$m_true" "$m_idiom" "$m_event" "$m_sh")
 cat <<EOF

@@ -5,6 +5,7 @@ import sys
  rss_t) = map(float, sys.argv[1:17])
 idiom = sys.argv[17]
 (ir_u, ir_tu, ir_fu, st_p, st_e, st_fr, st_fe, i_r, i_e, i_fr, i_fe) = map(float, sys.argv[18:29])
+ir_p = float(sys.argv[29])
 ms = lambda s: f'{s * 1000:.3f} ms'
 rows, misses = [], []
 def row(measure, value, goal=None, limit=None, ratio=None):
@@ -32,6 +33,10 @@ row('instructions (single-stepped), event run above refusal / floor\'s',
     f'({st_fe:,.0f} - {st_fr:,.0f}))', '<= 1.03', 1.03, (st_e - st_q) / (st_fe - st_fr))
 row('mean wall time interleaved, event run above refusal / floor\'s',
     f'{(i_e - i_r) / (i_fe - i_fr):.3f} (({ms(i_e)} - {ms(i_r)}) / ({ms(i_fe)} - {ms(i_fr)}))')
+# A tenth of the 84 million instructions the preview cost when it wrote every date as the
+# clock's text and read it back.
+row('instructions (callgrind), quelb --next=1000 =31 true', f'{ir_p:,.0f} Ir', '<= 8,400,000',
+    8.4e6, ir_p)
 row('mean wall time, refusal run / /bin/true',
     f'{t_r / t_t:.2f} ({ms(t_r)} / {ms(t_t)})', '<= 1.2', 1.2, t_r / t_t)
 row('mean wall time, refusal run / shell idiom',
