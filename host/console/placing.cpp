@@ -75,6 +75,23 @@ size_t PlainRunLength(std::string_view text, size_t at) {
   return end - at;
 }
 
+// The glyph that starts at `text[at]`. In a UTF-8 locale a well-formed sequence of a printable
+// character is one glyph of its cell width; every other byte is a glyph of one cell.
+Glyph GlyphAt(std::string_view text, size_t at, Encoding encoding) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (IsPlain(text[at])) return {text.substr(at, 1), 1, GlyphShape::kOwnBytes};
+  if (encoding == Encoding::kUtf8 && byte >= 0x80) {
+    const Utf8Sequence sequence = DecodeUtf8(text.substr(at));
+    const int cells = sequence.kind == Utf8Kind::kCharacter ? CellWidth(sequence.code) : 0;
+    if (cells == 1 || cells == 2) {
+      return {text.substr(at, sequence.length), cells, GlyphShape::kOwnBytes};
+    }
+  }
+  return {text.substr(at, 1), 1, GlyphShape::kStandIn};
+}
+
+bool IsTabStop(int column) { return (column - 1) % 8 == 0; }
+
 void PlaceGlyph(DisplayState& display, Glyph glyph, std::vector<DisplayStep>& steps) {
   const int width = display.geometry.width;
   if (glyph.cells > width) glyph = {glyph.bytes, 1, GlyphShape::kQuestionMark};
@@ -195,25 +212,10 @@ std::string_view StandInFor(unsigned char byte, StandIns standIns) {
 
 int NextTabStop(int column) { return ((column - 1) / 8 + 1) * 8 + 1; }
 
-bool IsTabStop(int column) { return (column - 1) % 8 == 0; }
-
 int LastTextLine(const Geometry& geometry) { return geometry.height - 1; }
 
 bool NeedsLineEndFirst(int column, int width, int length) {
   return column > 1 && length > width - (column - 1);
-}
-
-Glyph GlyphAt(std::string_view text, size_t at, Encoding encoding) {
-  const auto byte = static_cast<unsigned char>(text[at]);
-  if (IsPlain(text[at])) return {text.substr(at, 1), 1, GlyphShape::kOwnBytes};
-  if (encoding == Encoding::kUtf8 && byte >= 0x80) {
-    const Utf8Sequence sequence = DecodeUtf8(text.substr(at));
-    const int cells = sequence.kind == Utf8Kind::kCharacter ? CellWidth(sequence.code) : 0;
-    if (cells == 1 || cells == 2) {
-      return {text.substr(at, sequence.length), cells, GlyphShape::kOwnBytes};
-    }
-  }
-  return {text.substr(at, 1), 1, GlyphShape::kStandIn};
 }
 
 bool HasHighBytes(std::string_view text) {

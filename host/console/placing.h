@@ -58,7 +58,6 @@ struct DisplayStep {
 
 // The next tab stop (9, 17, 25, ...) after `column`.
 int NextTabStop(int column);
-bool IsTabStop(int column);
 
 // The last line of the text area, above the bottom line.
 int LastTextLine(const Geometry& geometry);
@@ -66,10 +65,6 @@ int LastTextLine(const Geometry& geometry);
 // The fit check: whether a text `length` cells long, printed at `column`, must start on a new
 // line. A text never starts a new line from column 1, however long it is.
 bool NeedsLineEndFirst(int column, int width, int length);
-
-// The glyph that starts at `text[at]`. In a UTF-8 locale a well-formed sequence of a printable
-// character is one glyph of its cell width; every other byte is a glyph of one cell.
-Glyph GlyphAt(std::string_view text, size_t at, Encoding encoding);
 
 // Whether the text holds a byte above 0x7F: only such a text can hold a glyph wider than one
 // byte, or one whose showing depends on the character set.

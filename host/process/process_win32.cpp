@@ -14,7 +14,7 @@ namespace {
 // prompt Ctrl-C and Ctrl-Break are its key, as on a terminal, and the run ends as after any
 // key: the line end, the console put back, the error number. While a child runs, the launch's
 // own handler, called first, keeps Ctrl-C and Ctrl-Break for the child.
-BOOL WINAPI PutConsoleBack(DWORD event) {
+BOOL WINAPI HandleConsoleEvent(DWORD event) {
   if ((event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && EndKeyWaitAsKey()) return TRUE;
   RestoreConsole();
   return FALSE;
@@ -24,7 +24,7 @@ BOOL WINAPI PutConsoleBack(DWORD event) {
 
 // A quiet run leaves the console as it found it, so its events keep the system's own handling.
 void CatchProcessSignals(Endings endings) {
-  if (endings == Endings::kReported) SetConsoleCtrlHandler(PutConsoleBack, TRUE);
+  if (endings == Endings::kReported) SetConsoleCtrlHandler(HandleConsoleEvent, TRUE);
 }
 
 }  // namespace quelb

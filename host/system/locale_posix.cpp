@@ -7,6 +7,8 @@
 #include <clocale>
 #include <string_view>
 
+#include "host/system/locale.h"
+
 namespace quelb {
 namespace {
 

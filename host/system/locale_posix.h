@@ -3,7 +3,7 @@
 // differently for it.
 #pragma once
 
-#include "host/system/locale.h"
+#include "util/utf8.h"
 
 namespace quelb {
 

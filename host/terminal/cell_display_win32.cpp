@@ -7,6 +7,13 @@
 #include <utility>
 
 namespace quelb {
+namespace {
+
+// The blink of colours 16-31: the console cannot blink, so they are marked by an underline
+// where the console shows one. The background's intensity bit would change the background.
+constexpr std::uint16_t kBlinkMark = 0x8000;  // COMMON_LVB_UNDERSCORE
+
+}  // namespace
 
 std::unique_ptr<CellDisplay> CellDisplay::Open(std::unique_ptr<ConsoleCells> cells,
                                                Colours colours) {

@@ -41,10 +41,6 @@ struct CursorShape {
   bool visible = true;
 };
 
-// The blink of colours 16-31: the console cannot blink, so they are marked by an underline
-// where the console shows one. The background's intensity bit would change the background.
-inline constexpr std::uint16_t kBlinkMark = 0x8000;  // COMMON_LVB_UNDERSCORE
-
 // The console operations the display needs, one Win32 call or two each, so that a test can
 // stand in for the console. A failing operation changes nothing and is not noticed.
 class ConsoleCells {

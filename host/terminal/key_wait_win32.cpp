@@ -2,6 +2,9 @@
 #include "host/terminal/key_wait_win32.h"
 
 #include <atomic>
+#include <functional>
+
+#include "host/terminal/key_wait.h"
 
 namespace quelb {
 namespace {

@@ -6,8 +6,6 @@
 
 #include <windows.h>
 
-#include "host/terminal/key_wait.h"
-
 namespace quelb {
 
 // What the wait asks of the console's input.
