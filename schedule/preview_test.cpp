@@ -130,6 +130,23 @@ TEST(NextRunDates, AThousandDates) {
   EXPECT_EQ(IsoDateText(dates.back()), "2029-09-26");
 }
 
+TEST(NextRunDates, EveryDateListedThatARunOnItWouldRun) {
+  // The list judges each weekday and day of the month once; a date by date judgement of the
+  // same span, across the leap days of 2096 and 2104 and the one 2100 does not have, must agree.
+  for (const char* typed : {"MON x", "4 x", "NYNNNYY x", "=29 x", "=31 x", "=&7 x"}) {
+    SCOPED_TRACE(typed);
+    const CommandTail tail = NormaliseTail(typed);
+    std::vector<Date> want;
+    for (std::optional<Date> date = Date{2095, 12, 30}; date && date->year < 2105;
+         date = NextDay(*date)) {
+      if (JudgeOnDate(tail, *date) == DayOutcome::kRuns) want.push_back(*date);
+    }
+    const std::vector<Date> listed =
+        NextRunDates(tail, {2095, 12, 30}, static_cast<int>(want.size()));
+    EXPECT_EQ(IsoDates(listed), IsoDates(want));
+  }
+}
+
 TEST(JudgeOnDate, TheOutcomeOfARunOnThatDate) {
   const CommandTail monday = NormaliseTail("=15 x");
   EXPECT_EQ(JudgeOnDate(monday, {2027, 2, 15}), DayOutcome::kRuns);
