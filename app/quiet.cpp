@@ -99,8 +99,14 @@ std::optional<int> RunQuietlyIfAsked(std::span<const char* const> arguments) {
   if (arguments.empty()) return std::nullopt;
   const std::string_view first = arguments[0];
   if (!first.starts_with(kShortOption) && !first.starts_with(kLongOption)) return std::nullopt;
+  // A command line too long for the memory left is told as a quiet run tells it, until the line
+  // shows that it asks for none.
+  ChooseEndings(Endings::kQuiet);
   const std::optional<CommandTail> tail = QuietRunTail(ReadRawTail(arguments));
-  if (!tail) return std::nullopt;
+  if (!tail) {
+    ChooseEndings(Endings::kReported);
+    return std::nullopt;
+  }
   StartProcess(Endings::kQuiet);
   DescriptorWriter errors(kStandardError);
   return RunQuietTail(*tail, ReadSystemDate(),

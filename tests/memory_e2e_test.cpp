@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <regex>
 #include <string>
 #include <vector>
@@ -128,6 +129,43 @@ TEST(OutOfMemory, RedirectedEveryLimitEndsWithTheReportOrCompletes) {
     return before.ends_with("\r\n") ? Stage::kTail : Stage::kPrinting;
   };
   EXPECT_EQ(Sweep(reach), kEveryStage);
+}
+
+// A quiet run tells a failed allocation in its one line on standard error, wherever it
+// fails: in the reading of the long command line or in the judging of it.
+TEST(OutOfMemory, AQuietRunEndsWithItsOneLineOrCompletesSilently) {
+  harness::RedirectedRun run;
+  run.args = LongCommandLine();
+  // A mask that runs only tomorrow (the real clock's, in the harness's UTC), so that the
+  // schedule is sound and today refuses.
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  gmtime_r(&now, &today);
+  run.args[0] = "NNNNNNN";
+  run.args[0][(today.tm_wday + 1) % 7] = 'Y';
+  run.args.insert(run.args.begin(), "-q");
+  run.date = "";
+  const harness::RedirectedResult complete = harness::RunRedirected(run);
+  ASSERT_TRUE(complete.bytes.empty() && complete.errBytes.empty()) << complete.errBytes;
+  const auto reach = [&](long kib) {
+    run.addressSpaceKiB = kib;
+    harness::RedirectedResult result;
+    try {
+      result = harness::RunRedirected(run);
+    } catch (const std::exception&) {
+      return Stage::kNotStarted;
+    }
+    if (LoaderFailed(result.exitCode, result.termSignal, result.bytes, result.errBytes)) {
+      return Stage::kNotStarted;
+    }
+    EXPECT_EQ(result.bytes, "") << "nothing on standard output";
+    if (result.exitCode == complete.exitCode && result.errBytes.empty()) return Stage::kCompleted;
+    EXPECT_EQ(result.exitCode, 7) << "signal " << result.termSignal;
+    EXPECT_EQ(result.errBytes,
+              "quelb: the memory ran out: the run stops with run-time error 7, Out of memory\n");
+    return Stage::kStart;
+  };
+  EXPECT_EQ(Sweep(reach), (std::vector<Stage>{Stage::kStart, Stage::kCompleted}));
 }
 
 TEST(OutOfMemory, OnTheTerminalTheReportTheKeyPromptAndTheTerminalPutBack) {

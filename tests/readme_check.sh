@@ -4,7 +4,8 @@
 # each locale built here with localedef: today's name must be a schedule that runs the event in
 # every one of them. Then runs every other example of README's (a `$ quelb ...` line in a code
 # block, and the lines after it up to the next `$ ` or the block's end as what it prints) on
-# README's Monday 15 February 2027, and holds its output, standard error included, to them.
+# README's Monday 15 February 2027, and holds its output, standard error included, to them;
+# and the manual's examples likewise.
 #
 #   tests/readme_check.sh BUILD_DIR
 #
@@ -96,5 +97,36 @@ for command_file in "$examples".*.command; do
     fail "README's example '$command' prints what README shows" "it printed: $actual"
   fi
 done
+
+# The manual's examples as its EXAMPLES section shows them, rendered as man shows the page: a
+# `$ quelb ...` line, then the lines it prints at the same indent, held to the program's output
+# as README's are.
+page=$build_dir/man/quelb.1
+if [[ -f $page ]] && command -v man >/dev/null; then
+  LC_ALL=C MANWIDTH=250 man -l "$page" 2>/dev/null | awk -v out="$scratch/page" '
+    /^[A-Z]/ { inside = ($0 == "EXAMPLES"); command = ""; next }
+    !inside { next }
+    /^ +\$ quelb / { indent = index($0, "$") - 1; n++; command = substr($0, indent + 3)
+      print command > (out "." n ".command"); printf "" > (out "." n); next }
+    command != "" && substr($0, 1, indent) == sprintf("%*s", indent, "") && $0 !~ /^ *$/ {
+      print substr($0, indent + 1) > (out "." n); next }
+    { command = "" }
+  '
+  for command_file in "$scratch"/page.*.command; do
+    [[ -e $command_file ]] || { fail "the manual shows examples" "no \$ quelb line in EXAMPLES"; break; }
+    command=$(cat "$command_file")
+    expected=$(cat "${command_file%.command}")
+    actual=$(cd "$scratch" && env -i PATH="$scratch/bin:/usr/bin:/bin" SHELL=/bin/sh TZ=UTC \
+      LC_ALL=C.UTF-8 LD_PRELOAD="$faketime_library" FAKETIME="@2027-02-15 12:00:00" \
+      bash -c "$command" </dev/null 2>&1 || true)
+    if [[ $actual == "$expected" ]]; then
+      pass "the manual's example '$command' prints what the manual shows"
+    else
+      fail "the manual's example '$command' prints what the manual shows" "it printed: $actual"
+    fi
+  done
+else
+  skip "the manual's examples" "no rendered page or no man (Debian package man-db)"
+fi
 
 finish_checks readme

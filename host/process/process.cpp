@@ -41,8 +41,10 @@ void AskForKey(const Write& write, const std::function<void()>& afterSignal) {
 
 }  // namespace
 
+void ChooseEndings(Endings endings) { endingsInForce.store(endings); }
+
 void StartProcess(Endings endings) {
-  endingsInForce.store(endings);
+  ChooseEndings(endings);
   CatchProcessSignals(endings);
 }
 

@@ -26,6 +26,11 @@ enum class Endings { kReported, kQuiet };
 // default handling.
 void StartProcess(Endings endings = Endings::kReported);
 
+// How the endings speak from now on, before the process is started: a run whose command line
+// may ask for quiet endings chooses them while it reads the line, which may be too long for
+// the memory left. StartProcess chooses them too.
+void ChooseEndings(Endings endings);
+
 // Each system's own side of StartProcess: its signals or console events.
 void CatchProcessSignals(Endings endings);
 

@@ -96,6 +96,21 @@ TEST(WindowsConsole, UnderNoColourTheConsolesOwnColoursServe) {
   EXPECT_EQ(Foreground(windows.At(1, 1)), 7);
 }
 
+// A quiet run leaves the console as it found it: nothing cleared or drawn, a refusal shows
+// nothing and a schedule that never runs its one line, as on a Linux terminal.
+TEST(WindowsConsole, AQuietRunDrawsNothing) {
+  for (const char* tail : {"-q TUE backup", "-q MON echo ran", "-q FIR x"}) {
+    SCOPED_TRACE(tail);
+    const Input input = {tail};
+    const TerminalResult windows = RunWindows(input);
+    const TerminalResult linux = RunLinux(input);
+    ASSERT_FALSE(windows.timedOut);
+    EXPECT_EQ(windows.Text(), linux.Text());
+    EXPECT_EQ(windows.exitCode, linux.exitCode);
+    EXPECT_TRUE(windows.cursorVisible);
+  }
+}
+
 TEST(WindowsConsole, TextShowsAsOnLinux) {
   // UTF-8 text as itself, a control byte as its CP437 picture, a tab up to its stop.
   const Input input = {"TUE \xc3\xa9t\xc3\xa9 \xe2\x98\xba \x01\x7f\tend"};
