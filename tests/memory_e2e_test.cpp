@@ -134,6 +134,9 @@ TEST(OutOfMemory, RedirectedEveryLimitEndsWithTheReportOrCompletes) {
 // A quiet run tells a failed allocation in its one line on standard error, wherever it
 // fails: in the reading of the long command line or in the judging of it.
 TEST(OutOfMemory, AQuietRunEndsWithItsOneLineOrCompletesSilently) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer reserves its shadow memory beyond any of these limits";
+#endif
   harness::RedirectedRun run;
   run.args = LongCommandLine();
   // A mask that runs only tomorrow (the real clock's, in the harness's UTC), so that the
