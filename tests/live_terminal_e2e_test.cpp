@@ -3,8 +3,11 @@
 // command that leaves colours of its own. After each the terminal is left as it was found.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e_support.h"
@@ -144,12 +147,15 @@ TEST(JobControl, AStopAtTheKeyPromptPutsTheTerminalBackAndTheContinueSetsItUpAga
   // Stopped: the scroll region off and the cursor shown after everything drawn before.
   const std::string untilStop = result.bytes.substr(0, result.bytes.find("stopped-"));
   EXPECT_TRUE(untilStop.ends_with("\0337\033[r\0338\033[?12l\033[?25h\033(B\033[m")) << untilStop;
-  // Continued: at once the cursor where the stop found it, the region over the new screen's
-  // text area and the hidden cursor; then the console's colour.
+  // Continued: taken back as after a command, the cursor asked for (the shell wrote
+  // meanwhile), then the region over the new screen's text area, the hidden cursor and the
+  // console's colour.
   const std::string continued = Between(result.bytes, "stopped-", "ended-");
-  const std::string setUp = "\0337\033[1;39r\0338\033[?25l";
-  EXPECT_NE(continued.find("\0338" + setUp), std::string::npos) << continued;
-  EXPECT_NE(continued.find(setUp + "\033(B\033[m\033[40m\033[32m"), std::string::npos) << continued;
+  const size_t asked = continued.find("\033[6n\033[c");
+  const size_t setUp = continued.find("\0337\033[1;39r\0338\033[?25l\033(B\033[m\033[40m\033[32m");
+  EXPECT_NE(asked, std::string::npos) << continued;
+  EXPECT_NE(setUp, std::string::npos) << continued;
+  EXPECT_LT(asked, setUp) << continued;
   EXPECT_TRUE(result.echoOn);
   EXPECT_TRUE(result.canonicalOn);
   EXPECT_TRUE(result.cursorVisible);
@@ -157,47 +163,167 @@ TEST(JobControl, AStopAtTheKeyPromptPutsTheTerminalBackAndTheContinueSetsItUpAga
 }
 
 // The program as a job of a job-control shell, stopped by the preloaded library at the write
-// `stopAt` (tests/stop_at_write.c) and brought back with fg; the shell says when the program
-// stopped and how it ended. The library stands alone in LD_PRELOAD: the real clock, and
-// schedules that give the same run on every day.
-TerminalResult RunStoppedAtWrite(const std::string& stopAt, const std::string& tail) {
+// `stopAt` (tests/stop_at_write.c) and brought back with fg. While the program is stopped the
+// shell says so and writes `shellLines` lines more, and at the end it says how the program
+// ended. The library joins the date-faking one in LD_PRELOAD.
+TerminalResult RunStoppedAtWrite(const std::string& stopAt, const std::string& tail, int rows = 25,
+                                 int shellLines = 0) {
   TerminalRun run = e2e::InJobControlShell(
-      "QUELB_TEST_STOP_AT_WRITE=" + stopAt + " LD_PRELOAD='" + QUELB_STOP_AT_WRITE_LIBRARY + "' '" +
-      QUELB_BINARY + "' " + tail + "; echo stopped-$?; fg >/dev/null; echo ended-$?");
-  run.date = "";
-  run.timeoutMs = 6000;
+      "QUELB_TEST_STOP_AT_WRITE=" + stopAt + " LD_PRELOAD=\"$LD_PRELOAD " +
+      QUELB_STOP_AT_WRITE_LIBRARY + "\" '" + QUELB_BINARY + "' " + tail +
+      "; echo stopped-$?; i=0; while [ $i -lt " + std::to_string(shellLines) +
+      " ]; do i=$((i+1)); echo shell-$i; done; fg >/dev/null; echo ended-$?");
+  run.rows = rows;
+  run.timeoutMs = 8000;
   return RunOnTerminal(run);
 }
 
-TEST(JobControl, AStopDuringAWriteLetsTheRestGoOnWhereTheRunHadReached) {
-  // A refusal: the notice on lines 6 to 20, its first line in red. The shell writes its line
-  // where the stop left the cursor; the rest of the cut piece writes over it.
+// What the refusal of NNNNNNN echo x shows on the harness's Monday, line by line.
+std::vector<std::string> RefusalLines() {
+  std::vector<std::string> lines = {
+      "Quelb version 1.4", "", "This is Monday",
+      "Today is not in specified range. Event  echo x will not be ran.", ""};
+  lines.insert(lines.end(), e2e::kNotice.begin(), e2e::kNotice.end());
+  return lines;
+}
+
+// The screen of `rows` lines shows the last of `lines` from its top on, as many as its text
+// area holds, and nothing below them.
+void ExpectScreen(const TerminalResult& result, const std::vector<std::string>& lines, int rows,
+                  const std::string& name) {
+  const size_t shown = std::min(lines.size(), static_cast<size_t>(rows - 1));
+  std::vector<std::string> expected(lines.end() - static_cast<ptrdiff_t>(shown), lines.end());
+  expected.resize(static_cast<size_t>(rows));
+  EXPECT_EQ(result.Text(), e2e::Lines(expected)) << name;
+}
+
+// Whether `bytes` end inside an escape sequence or inside a UTF-8 character.
+bool EndsInsideASequence(std::string_view bytes) {
+  const size_t escape = bytes.rfind('\033');
+  if (escape != std::string_view::npos) {
+    const std::string_view rest = bytes.substr(escape + 1);
+    if (rest.empty()) return true;
+    if (rest[0] == '[') {
+      const bool ended = std::any_of(rest.begin() + 1, rest.end(),
+                                     [](char byte) { return byte >= 0x40 && byte <= 0x7E; });
+      if (!ended) return true;
+    } else if ((rest[0] == '(' || rest[0] == ')') && rest.size() < 2) {
+      return true;
+    }
+  }
+  size_t continuations = 0;
+  size_t at = bytes.size();
+  while (at > 0 && (static_cast<unsigned char>(bytes[at - 1]) & 0xC0) == 0x80 &&
+         continuations < 3) {
+    --at;
+    ++continuations;
+  }
+  if (at == 0) return false;
+  const auto lead = static_cast<unsigned char>(bytes[at - 1]);
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return length > 1 && continuations + 1 < length;
+}
+
+// The bytes that put the terminal back at a stop.
+constexpr std::string_view kPutBack = "\0337\033[r\0338\033[?12l\033[?25h\033(B\033[m";
+
+// Expects the bytes to put the terminal back at the stop after a whole sequence and a whole
+// character: `bytes` up to the shell's first words after it.
+void ExpectPutBackWhole(const std::string& bytes, const std::string& name) {
+  const size_t putBack = bytes.rfind(kPutBack, bytes.find("stopped-"));
+  ASSERT_NE(putBack, std::string::npos) << name << ": not put back\n" << bytes;
+  EXPECT_FALSE(EndsInsideASequence(std::string_view(bytes).substr(0, putBack)))
+      << name << ": put back inside a sequence or a character: "
+      << e2e::Normalised(bytes.substr(putBack > 40 ? putBack - 40 : 0, 80));
+}
+
+TEST(JobControl, AStopDuringAWriteIsCarriedOutOnceThePieceIsWhole) {
+  // A refusal: its notice on lines 6 to 20. A stop that comes while a piece is being written
+  // waits until that piece is whole; the shell writes below it, and once fg brings the
+  // program back the rest of the run goes on below the shell's line.
   struct Case {
     const char* name;
     const char* stopAt;
+    size_t linesBefore;  // the lines whole before the stop
   };
   const Case cases[] = {
-      {"in the middle of a notice line", "14/2"},
-      {"in the middle of a coloured line", "13/2"},
-      {"just before a notice line", "14"},
+      {"in the middle of a notice line", "14/2", 7},
+      {"in the middle of a coloured line", "13/2", 6},
+      {"inside a colour sequence", "20/2", 13},
+      {"as the write of a notice line begins", "14", 7},
   };
   for (const Case& c : cases) {
     const auto result = RunStoppedAtWrite(c.stopAt, "NNNNNNN echo x");
     ASSERT_FALSE(result.timedOut) << c.name;
-    EXPECT_NE(result.bytes.find("stopped-148"), std::string::npos) << c.name;
-    for (size_t i = 0; i < e2e::kNotice.size(); ++i) {
-      EXPECT_EQ(result.Line(6 + static_cast<int>(i)), e2e::kNotice[i]) << c.name << "\n"
-                                                                       << result.Text();
-    }
-    EXPECT_EQ(result.Line(21), "ended-0") << c.name;
-    EXPECT_EQ(e2e::PcColour(result.At(6, 60)), 4) << c.name << ": the rest in the line's colour";
-    // Going on: the cursor and attributes where the stop found them, the region and the
-    // hidden cursor, before any more of the piece.
-    const std::string continued = Between(result.bytes, "stopped-", "ended-");
-    EXPECT_NE(continued.find("\r\n\0338\0337\033[1;24r\0338\033[?25l"), std::string::npos)
-        << c.name << ": " << continued;
+    ExpectPutBackWhole(result.bytes, c.name);
+    std::vector<std::string> lines = RefusalLines();
+    lines.insert(lines.begin() + static_cast<ptrdiff_t>(c.linesBefore), "stopped-148");
+    lines.emplace_back("ended-0");
+    ExpectScreen(result, lines, 25, c.name);
+    const auto red = std::find(lines.begin(), lines.end(), e2e::kNotice[0]) - lines.begin() + 1;
+    EXPECT_EQ(e2e::PcColour(result.At(static_cast<int>(red), 60)), 4)
+        << c.name << ": in its colour";
     EXPECT_TRUE(result.cursorVisible) << c.name;
     EXPECT_EQ(result.scrollBottom, 0) << c.name;
+  }
+}
+
+TEST(JobControl, AStopInsideACharacterIsCarriedOutBehindIt) {
+  // The stop comes in the middle of the second of four three-byte characters; the shell's
+  // line follows the fourth, and the rest of the refusal line begins the next line.
+  const auto result =
+      RunStoppedAtWrite("10/2", "NNNNNNN \xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac");
+  ASSERT_FALSE(result.timedOut);
+  ExpectPutBackWhole(result.bytes, "inside a character");
+  EXPECT_EQ(
+      result.Line(4),
+      "Today is not in specified range. Event  \xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"
+      "stopped-148")
+      << result.Text();
+  EXPECT_EQ(result.Line(5), " will not be ran.") << result.Text();
+  EXPECT_EQ(result.Line(7), e2e::kNotice[0]) << result.Text();
+  EXPECT_EQ(result.Line(22), "ended-0") << result.Text();
+}
+
+TEST(JobControl, AStopDuringALongWriteTheKernelCutsIsCarriedOutBehindIt) {
+  // A command of 300 KB of three-byte characters is one piece of the refusal line, far longer
+  // than the terminal takes at once; without output processing the kernel cuts its write
+  // anywhere. The stop comes once the terminal shows some of it, while the rest is being
+  // written.
+  std::string tail;
+  while (tail.size() < 100000) tail += "\xe2\x82\xac";
+  TerminalRun run = e2e::InJobControlShell(std::string("stty -opost; '") + QUELB_BINARY +
+                                           "' NNNNNNN \"$TAIL\" \"$TAIL\" \"$TAIL\"; s=$?; stty "
+                                           "opost; echo stopped-$s; fg >/dev/null; echo ended-$?");
+  run.env = {"TAIL=" + tail};
+  run.timeoutMs = 20000;
+  run.actions = {{.waitFor = "\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac",
+                  .signal = SIGTSTP,
+                  .toForeground = true}};
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut);
+  ExpectPutBackWhole(result.bytes, "a long write");
+  EXPECT_NE(result.bytes.find("stopped-148"), std::string::npos);
+  const std::string text = result.Text();
+  EXPECT_NE(text.find(kNoticeEnd + std::string("\nended-0")), std::string::npos) << text;
+  EXPECT_TRUE(result.cursorVisible);
+  EXPECT_EQ(result.scrollBottom, 0);
+}
+
+TEST(JobControl, AfterAStopTheRunGoesOnBelowWhatTheShellScrolled) {
+  // A 12-line screen: the notice scrolls the text area, and while the program is stopped at
+  // one of its lines the shell's three lines scroll the whole screen. The rest of the run
+  // goes on below them and overwrites none of them.
+  for (int stopAt = 13; stopAt <= 27; ++stopAt) {
+    const std::string name = "stopped before write " + std::to_string(stopAt);
+    const auto result = RunStoppedAtWrite(std::to_string(stopAt), "NNNNNNN echo x", 12, 2);
+    ASSERT_FALSE(result.timedOut) << name;
+    std::vector<std::string> lines = RefusalLines();
+    lines.insert(lines.begin() + (stopAt - 7), {"stopped-148", "shell-1", "shell-2"});
+    lines.emplace_back("ended-0");
+    ExpectScreen(result, lines, 12, name);
+    EXPECT_TRUE(result.cursorVisible) << name;
+    EXPECT_EQ(result.scrollBottom, 0) << name;
   }
 }
 
@@ -264,10 +390,16 @@ TEST(JobControl, AStopThatIsNotCarriedOutLeavesThePromptWorking) {
     ASSERT_FALSE(result.timedOut) << signal;
     EXPECT_EQ(result.exitCode, 5) << signal;
     EXPECT_EQ(result.Line(6), "Hit any key to return to system") << signal;
-    const std::string afterPrompt = Between(result.bytes, "return to system", "\033[7;1H");
-    EXPECT_NE(afterPrompt.find("\033[?25h\033(B\033[m\0338\0337\033[1;24r\0338\033[?25l"),
-              std::string::npos)
-        << signal << ": put back, then set up again: " << afterPrompt;
+    // Put back, then taken back as after a continue: the cursor asked for, the region and
+    // the hidden cursor set again.
+    const std::string afterPrompt = Between(result.bytes, "return to system", "\r\n");
+    const size_t putBack = afterPrompt.find("\033[?25h\033(B\033[m");
+    const size_t asked = afterPrompt.find("\033[6n\033[c", putBack);
+    const size_t setUp = afterPrompt.find("\0337\033[1;24r\0338\033[?25l", asked);
+    EXPECT_NE(putBack, std::string::npos) << signal << ": " << afterPrompt;
+    EXPECT_NE(asked, std::string::npos) << signal << ": " << afterPrompt;
+    EXPECT_NE(setUp, std::string::npos) << signal << ": " << afterPrompt;
+    EXPECT_EQ(result.actionsDone, 2) << signal;
     EXPECT_TRUE(result.echoOn) << signal;
     EXPECT_TRUE(result.canonicalOn) << signal;
   }
@@ -298,10 +430,9 @@ TEST(JobControl, AStopWhileTheCommandRunsIsTheCommands) {
   run.actions = {{.waitFor = "child", .delayMs = 100, .signal = SIGTSTP, .toForeground = true}};
   const auto result = RunOnTerminal(run);
   ASSERT_FALSE(result.timedOut);
+  EXPECT_NE(result.bytes.find("stopped-148"), std::string::npos);
   const std::string text = result.Text();
-  EXPECT_NE(text.find("stopped-148"), std::string::npos) << text;
-  EXPECT_NE(text.find(kNoticeEnd), std::string::npos) << text;
-  EXPECT_NE(text.find("ended-0"), std::string::npos) << text;
+  EXPECT_NE(text.find(kNoticeEnd + std::string("\nended-0")), std::string::npos) << text;
   EXPECT_EQ(Between(result.bytes, "\033[mchild", "stopped-"), "\033[mchild\r\n");
   EXPECT_EQ(result.scrollBottom, 0);
   EXPECT_TRUE(result.cursorVisible);
@@ -310,10 +441,19 @@ TEST(JobControl, AStopWhileTheCommandRunsIsTheCommands) {
 TEST(KeyPrompt, OneKeyIsReadAndEveryByteAfterItStaysForTheShell) {
   // The shell reads what is left in the terminal's input once the program has ended.
   const std::string dir = e2e::TemporaryDirectory();
+  // A Latin-1 locale of the test's own, where every byte is a character.
+  const std::string localeDir = dir + "/locales";
+  ASSERT_EQ(std::system(("mkdir '" + localeDir + "' && localedef -i fr_FR -f ISO-8859-1 '" +
+                         localeDir + "/fr_FR.ISO-8859-1' 2>/dev/null")
+                            .c_str()),
+            0)
+      << "localedef and the locale sources (Debian packages libc-bin locales)";
+  const std::vector<std::string> latin1 = {"LOCPATH=" + localeDir, "LC_ALL=fr_FR.ISO-8859-1"};
   struct Case {
     const char* name;
     std::vector<std::string> keys;  // sent 200 ms apart
     std::string left;
+    std::vector<std::string> env;
   };
   const Case cases[] = {
       {"a letter and a command typed ahead", {"xecho typed-ahead"}, "echo typed-ahead"},
@@ -322,8 +462,16 @@ TEST(KeyPrompt, OneKeyIsReadAndEveryByteAfterItStaysForTheShell) {
       {"an SS3 key", {"\033OPab"}, "ab"},
       {"a UTF-8 character", {"\xc3\xa9z"}, "z"},
       {"a three-byte character", {"\xe2\x82\xacz"}, "z"},
+      {"a lead byte that no character follows",
+       {"\xc3"
+        "arest"},
+       "arest"},
+      {"a continuation byte alone", {"\xa9z"}, "z"},
       {"Alt and a letter", {"\033xyz"}, "yz"},
+      {"Alt and a UTF-8 character", {"\033\xc3\xa9z"}, "z"},
       {"ESC alone, then a key", {"\033", "z"}, "z"},
+      {"a Latin-1 letter in a Latin-1 locale", {"\xe9ls"}, "ls", latin1},
+      {"Alt and a Latin-1 letter in a Latin-1 locale", {"\033\xe9ls"}, "ls", latin1},
   };
   for (const Case& c : cases) {
     TerminalRun run;
@@ -332,6 +480,7 @@ TEST(KeyPrompt, OneKeyIsReadAndEveryByteAfterItStaysForTheShell) {
                           "' 5; echo status-$?; sleep 0.6; stty -icanon -echo min 0 time 3; "
                           "cat > left; stty icanon echo; echo fin''ished"};
     run.workdir = dir;
+    run.env = c.env;
     run.timeoutMs = 5000;
     run.actions = {{.waitFor = "Hit any key", .delayMs = 300, .keys = c.keys[0]}};
     for (size_t i = 1; i < c.keys.size(); ++i)

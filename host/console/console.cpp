@@ -106,21 +106,17 @@ void Console::Lend() {
 
 void Console::Resume() {
   if (!Drawn() || !target_.display->TakeContinued()) return;
-  model_.geometry = target_.display->Remeasure();
-  Position& position = model_.position;
-  position.line = std::min(position.line, LastTextLine(model_.geometry));
-  position.column = std::min(position.column, model_.geometry.width + 1);
-  // The display was put back and the shell wrote on it: nothing it was told still holds,
-  // and the next drawing places the cursor by its address.
-  target_.display->Forget(std::nullopt);
-  target_.display->SetUpAgain(foreground_);
-  target_.display->Flush();
+  TakeDisplayBack();
 }
 
 void Console::TakeBack() {
   if (!Drawn()) return;
+  target_.display->TakeBack();
+  TakeDisplayBack();
+}
+
+void Console::TakeDisplayBack() {
   Display& display = *target_.display;
-  display.TakeBack();
   model_.geometry = display.Remeasure();
   const Geometry& geometry = model_.geometry;
   const std::optional<Position> reported = display.ReadCursor();
@@ -131,7 +127,8 @@ void Console::TakeBack() {
     display.Forget(position);
   } else {
     // Without an answer the console goes on at column 1 of the text area's last line; the
-    // cursor, wherever the child left it, is placed there before anything more is drawn.
+    // cursor, wherever the child or the shell left it, is placed there before anything more
+    // is drawn.
     position = {LastTextLine(geometry), 1};
     display.Forget(std::nullopt);
   }

@@ -59,6 +59,9 @@ class Console {
   [[nodiscard]] bool OutputIsConsole() const { return target_.route != Route::kStream; }
   [[nodiscard]] bool InputIsConsole() const { return target_.inputIsConsole; }
   [[nodiscard]] const DisplayState& Model() const { return model_; }
+  // How the keys typed at the console are read: as characters of the locale's encoding, the
+  // one its texts are read by, asked here if no text asked for it before.
+  Encoding KeyEncoding() { return AskedEncoding(); }
 
   void ClearScreen();
 
@@ -82,10 +85,10 @@ class Console {
   // (the display's own attributes under NO_COLOR) are set up again.
   void TakeBack();
 
-  // After the program was stopped and went on (TakeContinued), takes the display back as
-  // after a child, but goes on at the print position where it stopped. Every drawing
-  // operation does this first; the key prompt's wait calls it when a signal interrupts it.
-  // Nothing when no stop came.
+  // After the program was stopped and went on (TakeContinued), takes the display back exactly
+  // as after a child: the shell wrote on it meanwhile, and may have scrolled it, so the run
+  // goes on below whatever it wrote. Every drawing operation does this first; the key
+  // prompt's wait calls it when a signal interrupts it. Nothing when no stop came.
   void Resume();
 
   // Writes the bytes of an error report: plain ASCII lines ended by CR LF, which take no fit
@@ -104,6 +107,9 @@ class Console {
   // looked up only when a step needs them.
   Ink InkFor(const std::vector<DisplayStep>& steps);
   void Print(std::string_view text, Ending ending);
+  // After a child or a stop: the size read again, the print position where the display says
+  // its cursor stands, and the text area, hidden cursor and colour set up again.
+  void TakeDisplayBack();
   void Send(const std::string& bytes);
 
   ConsoleTarget target_;

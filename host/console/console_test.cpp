@@ -36,8 +36,8 @@ ConsoleTarget StreamTarget(Writer& writer) {
 }
 
 // A display that writes down what it is told, one word an operation, and answers as the test
-// says: its size when it is measured again, where a child left the cursor, whether a stop
-// came.
+// says: its size when it is measured again, where a child or the shell left the cursor,
+// whether a stop came.
 class FakeDisplay final : public Display {
  public:
   [[nodiscard]] Geometry Size() const override { return size; }
@@ -58,7 +58,7 @@ class FakeDisplay final : public Display {
                        std::to_string(position.column));
   }
   void TakeBack() override { calls.emplace_back("take back"); }
-  std::optional<Position> ReadCursor() override { return childCursor; }
+  std::optional<Position> ReadCursor() override { return cursor; }
   void Forget(std::optional<Position> cursor) override {
     calls.emplace_back(cursor ? "forget, cursor at " + std::to_string(cursor->line) + "," +
                                     std::to_string(cursor->column)
@@ -69,7 +69,7 @@ class FakeDisplay final : public Display {
 
   Geometry size = {80, 5};
   Geometry measured = {80, 5};
-  std::optional<Position> childCursor;
+  std::optional<Position> cursor;  // where a child or the shell left it
   bool continued = false;
   std::vector<std::string> calls;
   std::vector<DisplayStep> drawn;
@@ -286,10 +286,12 @@ TEST(Console, AsksTheEncodingOnlyForATextThatDependsOnIt) {
   }
 }
 
-TEST(DrawnConsole, TakenBackAfterAChildItGoesOnWhereTheChildLeftTheCursor) {
+TEST(DrawnConsole, TakenBackAfterAChildOrAStopItGoesOnWhereTheCursorStands) {
+  // After a stop the shell wrote meanwhile: the console goes on below it, exactly as below a
+  // child's output.
   struct Case {
     const char* name;
-    std::optional<Position> childCursor;
+    std::optional<Position> cursor;
     Geometry measured;
     Position position;  // the print position afterwards
     std::string forget;
@@ -306,41 +308,45 @@ TEST(DrawnConsole, TakenBackAfterAChildItGoesOnWhereTheChildLeftTheCursor) {
        true},
       {"not told: the text area's last line", std::nullopt, {80, 7}, {6, 1}, "forget", false},
   };
-  for (const Case& c : cases) {
-    DrawnOnFake drawn;
-    drawn.fake->childCursor = c.childCursor;
-    drawn.fake->measured = c.measured;
-    drawn.console.TakeBack();
-    std::vector<std::string> calls = {"take back", "measure", c.forget, "set up 7"};
-    if (c.lineEnd) calls.emplace_back("draw");
-    calls.emplace_back("flush");
-    EXPECT_EQ(drawn.fake->calls, calls) << c.name;
-    EXPECT_EQ(drawn.console.Model().position.line, c.position.line) << c.name;
-    EXPECT_EQ(drawn.console.Model().position.column, c.position.column) << c.name;
-    if (c.lineEnd) {
-      ASSERT_EQ(drawn.fake->drawn.size(), 1U) << c.name;
-      EXPECT_TRUE(drawn.fake->drawn[0].scrolls) << c.name;
+  enum class After { kChild, kStop };
+  for (const After after : {After::kChild, After::kStop}) {
+    for (const Case& c : cases) {
+      const std::string name = std::string(after == After::kChild ? "child, " : "stop, ") + c.name;
+      DrawnOnFake drawn;
+      drawn.console.ClearScreen();
+      drawn.console.PrintText(std::string(70, 'y'));  // where a stop came: line 1, column 71
+      drawn.fake->calls.clear();
+      drawn.fake->drawn.clear();
+      drawn.fake->cursor = c.cursor;
+      drawn.fake->measured = c.measured;
+      std::vector<std::string> calls = {"measure", c.forget, "set up 7"};
+      if (after == After::kChild) {
+        drawn.console.TakeBack();
+        calls.insert(calls.begin(), "take back");
+      } else {
+        drawn.fake->continued = true;
+        drawn.console.Resume();
+      }
+      if (c.lineEnd) calls.emplace_back("draw");
+      calls.emplace_back("flush");
+      EXPECT_EQ(drawn.fake->calls, calls) << name;
+      EXPECT_EQ(drawn.console.Model().position.line, c.position.line) << name;
+      EXPECT_EQ(drawn.console.Model().position.column, c.position.column) << name;
+      if (c.lineEnd) {
+        ASSERT_EQ(drawn.fake->drawn.size(), 1U) << name;
+        EXPECT_TRUE(drawn.fake->drawn[0].scrolls) << name;
+      }
     }
   }
 }
 
-TEST(DrawnConsole, AfterAStopItGoesOnWhereItStoppedWithinTheNewSize) {
+TEST(DrawnConsole, OneStopIsTakenBackOnce) {
   DrawnOnFake drawn;
-  drawn.console.ClearScreen();
-  for (int i = 0; i < 3; ++i) drawn.console.PrintLine("x");
-  drawn.console.PrintText(std::string(70, 'y'));  // at line 4, column 71
-  drawn.fake->calls.clear();
   drawn.fake->continued = true;
-  drawn.fake->measured = {60, 4};
-  drawn.console.SetForeground(2);
   drawn.console.Resume();
-  const std::vector<std::string> calls = {"measure", "forget", "set up 2", "flush"};
-  EXPECT_EQ(drawn.fake->calls, calls);
-  EXPECT_EQ(drawn.console.Model().position.line, 3);
-  EXPECT_EQ(drawn.console.Model().position.column, 61);
   drawn.fake->calls.clear();
   drawn.console.Resume();
-  EXPECT_TRUE(drawn.fake->calls.empty()) << "one stop is taken back once";
+  EXPECT_TRUE(drawn.fake->calls.empty());
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class Display {
   virtual void Lend(Position position) = 0;
   // Takes it back after a child: from here on a stop is the program's own again.
   virtual void TakeBack() = 0;
-  // Where the child left the cursor, none when the display does not tell.
+  // Where the child or the shell left the cursor, none when the display does not tell.
   virtual std::optional<Position> ReadCursor() = 0;
   // Forgets what the display was told, after a child or a stop; the cursor stands at `cursor`
   // when that is known.
@@ -56,7 +56,7 @@ class Display {
   // in `colour` (the display's own under NO_COLOR), whatever the child or the shell left.
   virtual void SetUpAgain(int colour) = 0;
   // Whether the program was stopped and went on since it last asked; it then takes the
-  // display back, going on where it stopped.
+  // display back as after a child.
   virtual bool TakeContinued() = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include "host/process/console_target.h"
 #include "host/terminal/capabilities.h"
+#include "host/terminal/cursor_query.h"
 #include "host/terminal/terminal_display.h"
 #include "host/terminal/terminal_size.h"
 
@@ -34,9 +35,11 @@ OpenedDisplay OpenDisplay(Writer& writer, Colours colours) {
   TerminalSequences terminal = LookUpTerminal();
   if (!Addressable(terminal)) return {.route = Route::kPlainTerminal};
   const Geometry geometry = DrawnGeometry(terminal);
-  return {.route = Route::kDrawn,
-          .display = std::make_unique<TerminalDisplay>(
-              writer, DrawnTerminal{std::move(terminal), geometry, DrawnGeometry}, colours)};
+  return {
+      .route = Route::kDrawn,
+      .display = std::make_unique<TerminalDisplay>(
+          writer, DrawnTerminal{std::move(terminal), geometry, DrawnGeometry, QueryCursorPosition},
+          colours)};
 }
 
 }  // namespace quelb

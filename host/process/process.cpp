@@ -26,11 +26,12 @@ std::atomic<bool> outOfMemory{false};
 // Set once at the start, before anything can fail.
 std::atomic<Endings> endingsInForce{Endings::kReported};
 
-// The prompt and its wait, written by `write` (a callable taking the bytes).
+// The prompt and its wait, written by `write` (a callable taking the bytes), the key read as
+// a character of `encoding`.
 template <typename Write>
-void AskForKey(const Write& write, const std::function<void()>& afterSignal) {
+void AskForKey(const Write& write, Encoding encoding, const std::function<void()>& afterSignal) {
   write(kKeyPrompt);
-  AwaitKey(kKeyPauseMilliseconds, afterSignal);
+  AwaitKey(kKeyPauseMilliseconds, encoding, afterSignal);
   write(kLineEnd);
 }
 
@@ -59,7 +60,7 @@ void RunTimeError(Console& console, int number, SourceSite where) {
   if (console.InputIsConsole() && console.OutputIsConsole() && KeyboardIsOurs()) {
     // A stop and its continue interrupt the wait: the console sets the display up again.
     AskForKey([&console](std::string_view bytes) { console.WriteReport(bytes); },
-              [&console] { console.Resume(); });
+              console.KeyEncoding(), [&console] { console.Resume(); });
   }
   EndRun(console, number);
 }
@@ -76,7 +77,10 @@ void EndOutOfMemory(SourceSite where) {
   ReportBuffer buffer;
   write(FormatErrorReport(kOutOfMemory, ReportAddressOf(where), buffer));
   if (IsConsole(StandardHandle::kInput) && IsConsole(StandardHandle::kOutput) && KeyboardIsOurs()) {
-    AskForKey(write, {});
+    // The locale cannot be asked without allocating: the key is read by UTF-8's rules, the
+    // common locale's. In a single-byte locale only a byte read behind a high byte that would
+    // lead a UTF-8 character differs: it is put back into the terminal's input.
+    AskForKey(write, Encoding::kUtf8, {});
   }
   PutConsoleBack();
   LeaveProcess(kOutOfMemory);

@@ -111,12 +111,6 @@ Match MatchAnswer(std::string_view bytes) {
   return {Answer::kPosition, at + 1, {line, column}};
 }
 
-// Whether bytes can be put back into the terminal's input (TIOCSTI). Newer kernels refuse it
-// to anyone without CAP_SYS_ADMIN (dev.tty.legacy_tiocsti = 0), and a sandbox may forbid it.
-// Every such refusal is checked before the byte is fetched, so asking with no byte at all
-// tells without putting anything in: EFAULT means the refusals were passed.
-bool CanPushBack(int fd) { return ioctl(fd, TIOCSTI, nullptr) != 0 && errno == EFAULT; }
-
 bool TypedKeyWaiting(int fd) {
   int pending = 0;
   return ioctl(fd, FIONREAD, &pending) != 0 || pending > 0;
@@ -167,18 +161,13 @@ int64_t WaitEnd(const QueryReplies& replies) {
   return std::min(owed.deadline, owed.afterPosition);
 }
 
-// Puts the typed bytes back as if typed again, with the terminal taking none of them for a
-// signal, a flow control or a literal-next key and translating none a second time: it did all
-// that when they were first typed.
+// Puts the typed bytes back as if typed again, each run of them between the answers at once.
 void PushBack(const QueryReplies& replies) {
-  termios mode{};
-  if (tcgetattr(owed.fd, &mode) == 0) {
-    mode.c_lflag &= ~static_cast<tcflag_t>(ISIG | IEXTEN | ECHO);
-    mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
-    tcsetattr(owed.fd, TCSANOW, &mode);
-  }
-  for (size_t at = 0; at < owed.length; ++at) {
-    if (IsTyped(replies, at)) ioctl(owed.fd, TIOCSTI, &owed.bytes[at]);
+  size_t run = 0;
+  for (size_t at = 0; at <= owed.length; ++at) {
+    if (at < owed.length && IsTyped(replies, at)) continue;
+    if (at > run) GiveBack(owed.fd, std::string_view(owed.bytes + run, at - run));
+    run = at + 1;
   }
 }
 
@@ -260,7 +249,7 @@ bool Ask(std::string_view queries, const SignalsHeld& held) {
 // is asked only when no key is waiting, so that only a key typed within the round trip can be
 // lost: a placing guessed for every run would cost more.
 std::optional<Position> AwaitCursorReport(int fd, const TerminalSequences& terminal) {
-  const bool pushBack = CanPushBack(fd);
+  const bool pushBack = CanGiveBack(fd);
   if (!pushBack && TypedKeyWaiting(fd)) return std::nullopt;
   // Allocated before the signals are held: a failed allocation's ending prompts for a key.
   const std::string queries = terminal.cursorQuery + kAttributesQuery;
@@ -328,9 +317,12 @@ std::optional<Position> QueryCursorPosition(const TerminalSequences& terminal) {
   if (fd < 0) return std::nullopt;
   SetAnswerTaker(TakeInOwedAnswers);
   std::optional<Position> answer;
-  if (InForeground(fd) && EnterRawMode(fd, RawMode::kForQuery)) {
+  // The key wait's raw mode, where a stop's continue has the cursor asked for during it,
+  // serves the query as it is.
+  const bool keyWait = RawModeHolds(fd);
+  if (InForeground(fd) && (keyWait || EnterRawMode(fd, RawMode::kForQuery))) {
     answer = AwaitCursorReport(fd, terminal);
-    LeaveRawMode();
+    if (!keyWait) LeaveRawMode();
   }
   close(fd);
   return answer;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "host/system/writer.h"
 #include "host/terminal/raw_mode.h"
 #include "host/terminal/terminal_restore.h"
 
@@ -30,6 +31,11 @@ volatile sig_atomic_t putBack = 0;
 std::atomic<int> continued{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
+// A piece of output is being written, and the stop that came meanwhile, held until it is
+// whole.
+volatile sig_atomic_t writingPiece = 0;
+std::atomic<int> heldStop{0};
+
 // A stop: whatever the program set up on the terminal put back, also in the background,
 // where the terminal is another job's; there its mode and its input are left alone. The
 // raw-mode section stays wanted.
@@ -43,16 +49,12 @@ void SuspendTerminal() {
   if (foreground) SuspendRawMode();
 }
 
-// Going on in the foreground: what the stop put back set up again before anything more
-// reaches the terminal, raw mode again where the program wants it, and the console told to
-// set up the rest. In the background nothing is set up: the continue that brings the program
-// to the foreground does it.
+// Going on in the foreground: raw mode again where the program wants it, and the console told
+// to take the terminal back before it writes anything more, as after a child: the shell
+// wrote on it meanwhile, and may have scrolled it. In the background nothing is set up: the
+// continue that brings the program to the foreground does it.
 void ResumeTerminal() {
   if (!InForeground(STDOUT_FILENO)) return;
-  if (putBack != 0) {
-    WriteContinueBytes();
-    putBack = 0;
-  }
   continued.store(1);
   ResumeRawMode();
 }
@@ -75,8 +77,16 @@ struct sigaction JobAction(int signal) {
 // console must redraw waits for its next safe point (TakeContinued): its picture of the
 // screen cannot be changed from a handler. The set-up is done here as well as on SIGCONT,
 // because a stop in an orphaned process group is never carried out and no SIGCONT follows.
+// A stop that comes in the foreground while a piece is being written waits for the piece's
+// end. In the background it is carried out at once: there the program's own write may be
+// what raised it (SIGTTOU under stty tostop), again on every try.
 void StopBySignal(int signal) {
   const int savedErrno = errno;
+  if (writingPiece != 0 && InForeground(STDOUT_FILENO)) {
+    heldStop.store(signal);
+    errno = savedErrno;
+    return;
+  }
   SuspendTerminal();
   RaiseByDefault(signal);  // the program stops here and goes on from here
   sigset_t only;
@@ -150,6 +160,22 @@ void LendStopSignals(const std::function<void()>& handOver) {
 }
 void TakeBackStopSignals() { SetJobHandlers(Handlers::kOurs, {}); }
 
-bool TakeContinued() { return continued.exchange(0) != 0; }
+bool TakeContinued() {
+  if (continued.exchange(0) == 0) return false;
+  // The console sets the terminal up again from here on.
+  putBack = 0;
+  return true;
+}
+
+int WriteWholePiece(Writer& writer, std::string_view bytes) {
+  writingPiece = 1;
+  const int error = writer.Write(bytes);
+  writingPiece = 0;
+  // A stop that came once the piece was out was carried out at once; one held meanwhile is
+  // carried out now.
+  const int held = heldStop.exchange(0);
+  if (held != 0) raise(held);
+  return error;
+}
 
 }  // namespace quelb

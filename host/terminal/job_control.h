@@ -7,8 +7,11 @@
 
 #include <csignal>
 #include <functional>
+#include <string_view>
 
 namespace quelb {
+
+class Writer;
 
 // For a signal handler: gives `signal` its default handling, lets it through the handler's
 // mask and raises it, so that the program ends or stops by it. When that handling is a stop,
@@ -20,10 +23,11 @@ void RaiseByDefault(int signal);
 sigset_t JobSignalSet();
 
 // A stop signal (SIGTSTP, SIGTTIN, SIGTTOU) puts back what the program set up on the
-// terminal, its mode too, and then stops the program for real; when it goes on in the
-// foreground (or any SIGCONT comes there), the continue bytes and raw mode, where it was on,
-// are set again, and TakeContinued tells the console to set up the rest. In the background
-// nothing is set up. A signal the caller ignored stays ignored.
+// terminal, its mode too, and then stops the program for real, at once while the program
+// waits and at the end of the piece it writes (WriteWholePiece). When it goes on in the
+// foreground (or any SIGCONT comes there), raw mode is set again where it was on, and
+// TakeContinued tells the console to take the terminal back as after a child. In the
+// background nothing is set up. A signal the caller ignored stays ignored.
 void CatchStopSignals();
 // While a child owns the terminal the program stops and goes on with it and touches
 // nothing: `handOver` writes the bytes that hand the terminal over, and from then on the stop
@@ -31,7 +35,15 @@ void CatchStopSignals();
 // terminal is handed over is carried out once it is.
 void LendStopSignals(const std::function<void()>& handOver);
 void TakeBackStopSignals();
-// Whether the program went on after a stop (or got a SIGCONT) since it last asked.
+// Whether the program went on after a stop (or got a SIGCONT) since it last asked; the
+// caller then sets the terminal up again.
 bool TakeContinued();
+
+// Writes one piece of the program's output through `writer` whole before a stop is carried
+// out: a stop that comes in the foreground while the piece is being written, however the
+// kernel cuts the write and however long the output blocks, waits for its end, so that the
+// bytes that put the terminal back never land inside a sequence or a character. 0, or the
+// errno of the write that failed.
+int WriteWholePiece(Writer& writer, std::string_view bytes);
 
 }  // namespace quelb

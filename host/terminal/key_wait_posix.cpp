@@ -19,6 +19,9 @@ namespace {
 constexpr int kRestOfKeyMilliseconds = 30;
 constexpr size_t kLongestKey = 64;
 
+// What a terminal's input holds at most (the line discipline's 4 KiB buffer).
+constexpr size_t kInputCapacity = 4096;
+
 // Reads what the terminal on `fd` sends within `milliseconds`; 0 when nothing came in time.
 ssize_t ReadWithin(int fd, char* buffer, size_t size, int milliseconds) {
   pollfd ready = {.fd = fd, .events = POLLIN, .revents = 0};
@@ -27,9 +30,25 @@ ssize_t ReadWithin(int fd, char* buffer, size_t size, int milliseconds) {
   return got < 0 ? 0 : got;
 }
 
+// Puts `next`, the byte read behind the key, back into the terminal's input, behind it
+// everything typed after it, which is read first so that the order is kept. Where the
+// terminal takes nothing back, `next` alone is lost.
+void GiveBackBehindKey(char next) {
+  if (!CanGiveBack(STDIN_FILENO)) return;
+  char behind[kInputCapacity];
+  behind[0] = next;
+  size_t length = 1;
+  while (length < sizeof behind) {
+    const ssize_t got = ReadWithin(STDIN_FILENO, behind + length, sizeof behind - length, 0);
+    if (got <= 0) break;
+    length += static_cast<size_t>(got);
+  }
+  GiveBack(STDIN_FILENO, std::string_view(behind, length));
+}
+
 }  // namespace
 
-void AwaitKey(int pauseMilliseconds, const std::function<void()>& afterSignal) {
+void AwaitKey(int pauseMilliseconds, Encoding encoding, const std::function<void()>& afterSignal) {
   if (!EnterRawMode(STDIN_FILENO, RawMode::kForKey)) return;
   const auto interrupted = [&afterSignal] {
     if (afterSignal) afterSignal();
@@ -61,9 +80,13 @@ void AwaitKey(int pauseMilliseconds, const std::function<void()>& afterSignal) {
   // once. It is read a byte at a time up to the key's end, so that every byte after it, a
   // paste or keys typed ahead, stays for the shell.
   while (length > 0 && length < sizeof key &&
-         KeyBytesOf(std::string_view(key, length)) == KeyBytes::kMore &&
+         KeyBytesOf(std::string_view(key, length), encoding) == KeyBytes::kMore &&
          ReadWithin(STDIN_FILENO, key + length, 1, kRestOfKeyMilliseconds) > 0) {
     ++length;
+  }
+  if (length > 1 &&
+      KeyBytesOf(std::string_view(key, length), encoding) == KeyBytes::kWholeBeforeLast) {
+    GiveBackBehindKey(key[length - 1]);
   }
   LeaveRawMode();
 }

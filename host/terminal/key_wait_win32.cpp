@@ -73,7 +73,8 @@ void AwaitKey(ConsoleInput& input, int pauseMilliseconds) {
 }
 
 // A console stops no program: there is no signal to set anything up again after.
-void AwaitKey(int pauseMilliseconds, const std::function<void()>& /*afterSignal*/) {
+void AwaitKey(int pauseMilliseconds, Encoding /*encoding*/,
+              const std::function<void()>& /*afterSignal*/) {
   AwaitKey(StandardConsoleInput(), pauseMilliseconds);
 }
 

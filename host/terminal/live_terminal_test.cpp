@@ -24,9 +24,13 @@
 namespace quelb {
 namespace {
 
-// The size the terminal tells when the console reads it again.
+// The size the terminal tells when the console reads it again, and where it says its cursor
+// stands.
 Geometry measured = {80, 5};
 Geometry Measured(const TerminalSequences& /*terminal*/) { return measured; }
+std::optional<Position> AskedCursor(const TerminalSequences& /*terminal*/) {
+  return Position{4, 5};
+}
 
 // A drawn terminal of the standard sequences unless the test gives others, 80 x 5 at the start.
 ConsoleTarget ResizableTarget(Writer& writer, Colours colours = Colours::kSent,
@@ -35,7 +39,7 @@ ConsoleTarget ResizableTarget(Writer& writer, Colours colours = Colours::kSent,
   return {.writer = &writer,
           .route = Route::kDrawn,
           .display = std::make_unique<TerminalDisplay>(
-              writer, DrawnTerminal{std::move(terminal), {80, 5}, Measured}, colours),
+              writer, DrawnTerminal{std::move(terminal), {80, 5}, Measured, AskedCursor}, colours),
           .colours = colours,
           .askEncoding = [] { return Encoding::kUtf8; },
           .raise = FailOnRunTimeError};
@@ -74,8 +78,7 @@ TEST(ResizedConsole, PuttingTheTerminalBackCoversTheScreenAsItIsNow) {
   }
 }
 
-// Continued after a stop, the console prints "c" behind "ab"; it writes what it sent to
-// stderr and exits.
+// Continued after a stop, the console prints "c"; it writes what it sent to stderr and exits.
 [[noreturn]] void PrintAfterAContinue(Colours colours, const std::string& setUp) {
   RecordingWriter writer;
   Console console(ResizableTarget(writer, colours));
@@ -84,10 +87,13 @@ TEST(ResizedConsole, PuttingTheTerminalBackCoversTheScreenAsItIsNow) {
   measured = {60, 9};
   raise(SIGCONT);
   console.PrintText("c");
-  // Where it stopped, by the cursor's address: the shell wrote meanwhile.
-  const std::string expected = setUp + "\033[1;3Hc";
+  // Where the terminal says its cursor stands, below what the shell wrote meanwhile, not
+  // behind "ab".
+  const std::string expected = setUp + "c";
   const std::string got = writer.Take();
-  std::fprintf(stderr, "%s", got == expected ? "same" : ("got " + got).c_str());
+  const Position at = console.Model().position;
+  const bool same = got == expected && at.line == 4 && at.column == 6;
+  std::fprintf(stderr, "%s", same ? "same" : ("got " + got).c_str());
   std::exit(0);
 }
 

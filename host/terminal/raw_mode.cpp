@@ -1,6 +1,7 @@
 // Raw mode through termios, its section kept where a signal handler can reach it.
 #include "host/terminal/raw_mode.h"
 
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -36,6 +37,7 @@ termios RawModeOf(termios mode, RawMode rawMode) {
 }  // namespace
 
 bool EnterRawMode(int fd, RawMode rawMode) {
+  if (section.wanted != 0) return false;
   termios mode{};
   if (tcgetattr(fd, &mode) != 0) return false;
   section.fd = fd;
@@ -69,6 +71,28 @@ void ResumeRawMode() {
   section.on = 1;
   const termios raw = RawModeOf(mode, section.kind);
   if (tcsetattr(section.fd, TCSANOW, &raw) != 0) section.on = 0;
+}
+
+bool RawModeHolds(int fd) {
+  if (section.on == 0) return false;
+  // A session has one controlling terminal, and /dev/tty tells no device of its own: two
+  // descriptors of the same session's terminal are the same terminal.
+  const pid_t session = tcgetsid(fd);
+  return session >= 0 && tcgetsid(section.fd) == session;
+}
+
+// Every refusal is checked before the byte is fetched, so asking with no byte at all tells
+// without putting anything in: EFAULT means the refusals were passed.
+bool CanGiveBack(int fd) { return ioctl(fd, TIOCSTI, nullptr) != 0 && errno == EFAULT; }
+
+void GiveBack(int fd, std::string_view bytes) {
+  termios mode{};
+  if (tcgetattr(fd, &mode) == 0) {
+    mode.c_lflag &= ~static_cast<tcflag_t>(ISIG | IEXTEN | ECHO);
+    mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+    tcsetattr(fd, TCSANOW, &mode);
+  }
+  for (const char& byte : bytes) ioctl(fd, TIOCSTI, &byte);
 }
 
 bool InForeground(int fd) {

@@ -4,6 +4,8 @@
 // terminal back, and a stop's continue to set raw mode again.
 #pragma once
 
+#include <string_view>
+
 namespace quelb {
 
 // Raw mode without echo. For a key, reads wait for a byte and every key counts, the interrupt
@@ -11,8 +13,14 @@ namespace quelb {
 enum class RawMode { kForKey, kForQuery };
 
 // Puts the terminal on `fd` into raw mode, remembering its mode so that LeaveRawMode and
-// RestoreTerminal can give it back. False when `fd` is no terminal.
+// RestoreTerminal can give it back. False when `fd` is no terminal, and when a raw-mode
+// section is on already (the key wait's, while a stop's continue has the cursor asked for):
+// sections do not nest.
 bool EnterRawMode(int fd, RawMode mode);
+// Whether a raw-mode section holds the terminal on `fd`, the program's controlling terminal,
+// in raw mode now (also through another descriptor of it, /dev/tty), so that a query can be
+// asked in it.
+bool RawModeHolds(int fd);
 // Ends the raw-mode section: the terminal gets back the mode it had. Async-signal-safe;
 // calling it again does no harm.
 void LeaveRawMode();
@@ -24,6 +32,16 @@ void SuspendRawMode();
 // mode the terminal has now (the user may have changed it meanwhile); nothing from the
 // background. Async-signal-safe.
 void ResumeRawMode();
+
+// Whether bytes read from the terminal on `fd` can be put back into its input (TIOCSTI).
+// Newer kernels refuse it to anyone without CAP_SYS_ADMIN (dev.tty.legacy_tiocsti = 0), and a
+// sandbox may forbid it.
+bool CanGiveBack(int fd);
+// Puts `bytes` back into the input of the terminal on `fd`, in a raw-mode section, behind what
+// waits there, as if typed again: the terminal takes none of them for a signal, a flow control
+// or a literal-next key and translates none a second time, as it did all that when they were
+// first typed (the section's end gives the terminal its mode back). Async-signal-safe.
+void GiveBack(int fd, std::string_view bytes);
 
 // Whether the program is in the terminal's foreground: in the background, changing the
 // terminal's mode or reading from it would stop the program. True for a terminal that is not

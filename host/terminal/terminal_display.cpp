@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "host/terminal/cursor_query.h"
 #include "host/terminal/job_control.h"
 #include "host/terminal/terminal_restore.h"
 
@@ -25,26 +24,6 @@ bool ResetsWholeRegion(const TerminalSequences& terminal) {
   return region == "\033[1;99999r";
 }
 
-// A signal handler cannot format with terminfo: the bytes are formatted once with the
-// stand-in and split around it for `keepSplit`, so that the handler puts the number of the
-// moment in (from the height it reads, or `knownHeight`). Bytes that name no number, or in
-// which the stand-in cannot be told apart, go to `keepWhole`, formatted with `fallback`.
-template <typename Format>
-void KeepSized(Format format, int fallback, int knownHeight, void (*keepWhole)(std::string_view),
-               void (*keepSplit)(std::string_view, std::string_view, int)) {
-  std::string bytes;
-  format(bytes, kStandInHeight);
-  const size_t at = bytes.find(kStandIn);
-  if (at == std::string::npos || bytes.rfind(kStandIn) != at) {
-    bytes.clear();
-    format(bytes, fallback);
-    keepWhole(bytes);
-    return;
-  }
-  keepSplit(std::string_view(bytes).substr(0, at),
-            std::string_view(bytes).substr(at + kStandIn.size()), knownHeight);
-}
-
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(Writer& writer, DrawnTerminal terminal, Colours colours)
@@ -52,6 +31,7 @@ TerminalDisplay::TerminalDisplay(Writer& writer, DrawnTerminal terminal, Colours
       terminal_(std::move(terminal.terminal)),
       geometry_(terminal.geometry),
       measure_(terminal.measure),
+      askCursor_(terminal.askCursor),
       colours_(colours),
       resetsWholeRegion_(ResetsWholeRegion(terminal_)) {}
 
@@ -65,7 +45,7 @@ void TerminalDisplay::Start() {
 
 void TerminalDisplay::Flush() {
   if (out_.empty()) return;
-  writer_.Write(out_);  // a terminal that takes no more is not noticed
+  WriteWholePiece(writer_, out_);  // a terminal that takes no more is not noticed
   out_.clear();
 }
 
@@ -220,22 +200,23 @@ void TerminalDisplay::AppendRestore(std::string& out, int height) const {
   out += terminal_.plain;
 }
 
-void TerminalDisplay::AppendContinue(std::string& out, int bottom) const {
-  // The restore bytes saved the cursor and the attributes where the stop found them: the
-  // rest of a cut write goes on from there.
-  if (regionSet_) {
-    out += terminal_.restoreCursor;
-    AppendRegion(out, bottom);
-  }
-  out += terminal_.hideCursor;
-}
-
+// A signal handler cannot format with terminfo: the bytes are formatted once with the
+// stand-in and split around it, so that the handler puts the height of the moment in (the one
+// it reads, or the height known now). Bytes that name no height, or in which the stand-in
+// cannot be told apart, are kept whole, formatted with the height known now.
 void TerminalDisplay::KeepRestoreBytes() {
   const int height = geometry_.height;
-  KeepSized([this](std::string& out, int lines) { AppendRestore(out, lines); }, height, height,
-            SetRestoreBytes, SetRestoreBytes);
-  KeepSized([this](std::string& out, int bottom) { AppendContinue(out, bottom); },
-            LastTextLine(geometry_), height, SetContinueBytes, SetContinueBytes);
+  std::string bytes;
+  AppendRestore(bytes, kStandInHeight);
+  const size_t at = bytes.find(kStandIn);
+  if (at == std::string::npos || bytes.rfind(kStandIn) != at) {
+    bytes.clear();
+    AppendRestore(bytes, height);
+    SetRestoreBytes(bytes);
+    return;
+  }
+  SetRestoreBytes(std::string_view(bytes).substr(0, at),
+                  std::string_view(bytes).substr(at + kStandIn.size()), height);
 }
 
 Geometry TerminalDisplay::Remeasure() {
@@ -266,7 +247,10 @@ void TerminalDisplay::TakeBack() {
   TakeContinued();  // the console sets everything up again
 }
 
-std::optional<Position> TerminalDisplay::ReadCursor() { return QueryCursorPosition(terminal_); }
+std::optional<Position> TerminalDisplay::ReadCursor() {
+  if (askCursor_ == nullptr) return std::nullopt;
+  return askCursor_(terminal_);
+}
 
 void TerminalDisplay::SetUpAgain(int colour) {
   SetRegion();

@@ -14,19 +14,22 @@
 
 namespace quelb {
 
-// A terminal that places its cursor: its sequences, its size at the start and how that size is
-// read again.
+// A terminal that places its cursor: its sequences, its size at the start, how that size is
+// read again and how the terminal is asked where its cursor stands.
 struct DrawnTerminal {
   TerminalSequences terminal;
   Geometry geometry;
   // How the size is read again whenever the console takes the display back and whenever it
   // puts the terminal back; none: the size stays `geometry`.
   Geometry (*measure)(const TerminalSequences& terminal) = nullptr;
+  // How the cursor's position is asked for when the console takes the display back
+  // (QueryCursorPosition); none: it is not asked, and never told.
+  std::optional<Position> (*askCursor)(const TerminalSequences& terminal) = nullptr;
 };
 
 class TerminalDisplay final : public Display {
  public:
-  // The bytes go to `writer`, one write per flush.
+  // The bytes go to `writer`, one write per flush, each whole before a stop is carried out.
   TerminalDisplay(Writer& writer, DrawnTerminal terminal, Colours colours);
 
   [[nodiscard]] Geometry Size() const override { return geometry_; }
@@ -60,17 +63,14 @@ class TerminalDisplay final : public Display {
   void SetRegion();
   // The bytes that put the terminal back, their region reset over `height` lines.
   void AppendRestore(std::string& out, int height) const;
-  // What a stop's handler sends when the program goes on: the cursor and attributes as the
-  // stop found them, the region over lines 1 to `bottom`, the hidden cursor.
-  void AppendContinue(std::string& out, int bottom) const;
-  // Hands the restore and continue bytes to the signal handlers, sized at the moment they
-  // are sent.
+  // Hands the restore bytes to the signal handlers, sized at the moment they are sent.
   void KeepRestoreBytes();
 
   Writer& writer_;
   TerminalSequences terminal_;
   Geometry geometry_;
   Geometry (*measure_)(const TerminalSequences& terminal);
+  std::optional<Position> (*askCursor_)(const TerminalSequences& terminal);
   Colours colours_;
   bool resetsWholeRegion_;
   bool started_ = false;

@@ -1,4 +1,5 @@
-// One key's bytes told by their syntax: ECMA-48's control sequences and UTF-8's lengths.
+// One key's bytes told by their syntax: ECMA-48's control sequences, and the characters of
+// the locale's encoding.
 #include "host/terminal/terminal_key.h"
 
 #include <cstddef>
@@ -25,19 +26,27 @@ KeyBytes ControlSequence(std::string_view bytes) {
   return KeyBytes::kMore;
 }
 
+// One character. In UTF-8 it needs more while its bytes so far are a lead and continuations;
+// a byte that is no continuation ends it before that byte, whereas a sequence of the right
+// shape that is no character (an overlong form) is whole as it is.
+KeyBytes Character(std::string_view bytes, Encoding encoding) {
+  if (encoding == Encoding::kSingleByte) return KeyBytes::kWhole;
+  const Utf8Kind kind = DecodeUtf8(bytes).kind;
+  if (kind == Utf8Kind::kCutShort) return KeyBytes::kMore;
+  if (kind != Utf8Kind::kInvalid || bytes.size() == 1) return KeyBytes::kWhole;
+  return Within(static_cast<unsigned char>(bytes.back()), 0x80, 0xBF) ? KeyBytes::kWhole
+                                                                      : KeyBytes::kWholeBeforeLast;
+}
+
 }  // namespace
 
-KeyBytes KeyBytesOf(std::string_view bytes) {
+KeyBytes KeyBytesOf(std::string_view bytes, Encoding encoding) {
   if (bytes.empty()) return KeyBytes::kMore;
-  // A UTF-8 character needs more only while its bytes so far are a lead and continuations:
-  // any other byte ends the key, well-formed or not.
-  if (bytes[0] != kEscape) {
-    return DecodeUtf8(bytes).kind == Utf8Kind::kCutShort ? KeyBytes::kMore : KeyBytes::kWhole;
-  }
+  if (bytes[0] != kEscape) return Character(bytes, encoding);
   if (bytes.size() == 1) return KeyBytes::kMore;
   if (bytes[1] == '[') return ControlSequence(bytes);
   if (bytes[1] == 'O') return bytes.size() >= 3 ? KeyBytes::kWhole : KeyBytes::kMore;
-  return KeyBytes::kWhole;
+  return Character(bytes.substr(1), encoding);
 }
 
 }  // namespace quelb

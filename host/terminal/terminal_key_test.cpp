@@ -1,5 +1,6 @@
-// One key's bytes: every prefix of a key needs more, the whole key is whole, and a byte that
-// breaks a sequence ends it.
+// One key's bytes: every prefix of a key needs more, the whole key is whole, a byte that
+// breaks a control sequence ends it, and a byte that does not continue a character is the
+// start of the next key.
 #include "host/terminal/terminal_key.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ TEST(KeyBytes, EachKeyIsWholeAtItsLastByteAndNotBefore) {
   struct Case {
     const char* name;
     std::string key;
+    Encoding encoding = Encoding::kUtf8;
   };
   const Case cases[] = {
       {"a letter", "x"},
@@ -23,6 +25,7 @@ TEST(KeyBytes, EachKeyIsWholeAtItsLastByteAndNotBefore) {
       {"a two-byte character", "\xc3\xa9"},
       {"a three-byte character", "\xe2\x82\xac"},
       {"a four-byte character", "\xf0\x9f\x98\x80"},
+      {"a sequence of a character's shape that is none (an overlong form)", "\xe0\x80\x80"},
       {"an arrow", "\033[A"},
       {"an arrow with a modifier", "\033[1;5A"},
       {"a key of the position answer's shape", "\033[1;2R"},
@@ -34,28 +37,41 @@ TEST(KeyBytes, EachKeyIsWholeAtItsLastByteAndNotBefore) {
       {"SS3 and a byte that is no final byte", "\033O\x01"},
       {"Alt and a letter", "\033x"},
       {"Alt and ESC", "\033\033"},
+      {"Alt and a UTF-8 character", "\033\xe2\x82\xac"},
+      {"a Latin-1 letter", "\xe9", Encoding::kSingleByte},
+      {"a Latin-1 byte that would lead a UTF-8 character", "\xc3", Encoding::kSingleByte},
+      {"Alt and a Latin-1 letter", "\033\xe9", Encoding::kSingleByte},
   };
   for (const Case& c : cases) {
     for (size_t size = 0; size < c.key.size(); ++size) {
-      EXPECT_EQ(KeyBytesOf(c.key.substr(0, size)), KeyBytes::kMore) << c.name << ", " << size;
+      EXPECT_EQ(KeyBytesOf(c.key.substr(0, size), c.encoding), KeyBytes::kMore)
+          << c.name << ", " << size;
     }
-    EXPECT_EQ(KeyBytesOf(c.key), KeyBytes::kWhole) << c.name;
+    EXPECT_EQ(KeyBytesOf(c.key, c.encoding), KeyBytes::kWhole) << c.name;
   }
 }
 
-TEST(KeyBytes, AByteThatBreaksASequenceEndsTheKey) {
+TEST(KeyBytes, AByteThatBreaksAKeyEndsItWithOrBeforeThatByte) {
   struct Case {
     const char* name;
     std::string bytes;
+    KeyBytes expected;
   };
   const Case cases[] = {
-      {"a control byte inside a control sequence", "\033[1\r"},
-      {"a high byte inside a control sequence", "\033[1\xc3"},
-      {"ESC inside a control sequence", "\033[1\033"},
-      {"an ASCII byte after a lead byte", "\xe2x"},
-      {"a lead byte after a lead byte", "\xc3\xc3"},
+      // A control sequence ends with the byte that breaks it.
+      {"a control byte inside a control sequence", "\033[1\r", KeyBytes::kWhole},
+      {"a high byte inside a control sequence", "\033[1\xc3", KeyBytes::kWhole},
+      {"ESC inside a control sequence", "\033[1\033", KeyBytes::kWhole},
+      // A character ends before it: that byte is the next key's.
+      {"an ASCII byte after a lead byte", "\xe2x", KeyBytes::kWholeBeforeLast},
+      {"an ASCII byte inside a character", "\xe2\x82x", KeyBytes::kWholeBeforeLast},
+      {"a lead byte after a lead byte", "\xc3\xc3", KeyBytes::kWholeBeforeLast},
+      {"ESC after a lead byte", "\xc3\033", KeyBytes::kWholeBeforeLast},
+      {"Alt and a lead byte, then a letter", "\033\xc3x", KeyBytes::kWholeBeforeLast},
   };
-  for (const Case& c : cases) EXPECT_EQ(KeyBytesOf(c.bytes), KeyBytes::kWhole) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeyBytesOf(c.bytes, Encoding::kUtf8), c.expected) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The restore and continue bytes, swapped in whole where a signal handler reads them.
+// The restore bytes, swapped in whole where a signal handler reads them.
 #include "host/terminal/terminal_restore.h"
 
 #include <unistd.h>
@@ -15,13 +15,12 @@ namespace quelb {
 namespace {
 
 // Bytes a handler sends. When `withHeight`, a number goes between head and tail: the
-// terminal's height at the moment they are sent, plus `heightOffset`, so that a scroll region
-// covers the screen as it is then.
+// terminal's height at the moment they are sent, so that a scroll region covers the screen
+// as it is then.
 struct HandlerBytes {
   std::string head;
   std::string tail;
   bool withHeight = false;
-  int heightOffset = 0;
   int knownHeight = 0;
 };
 
@@ -29,7 +28,6 @@ struct HandlerBytes {
 // whole through one pointer, so that a handler sees either the old bytes or the new ones,
 // never a mixture.
 std::atomic<const HandlerBytes*> restoreBytes{nullptr};
-std::atomic<const HandlerBytes*> continueBytes{nullptr};
 static_assert(std::atomic<const HandlerBytes*>::is_always_lock_free);
 
 void Keep(std::atomic<const HandlerBytes*>& kept, HandlerBytes bytes) {
@@ -49,7 +47,7 @@ void WriteHandlerBytes(const HandlerBytes* bytes) {
   if (bytes->withHeight) {
     int height = ReadTerminalSize(STDOUT_FILENO).height;
     if (height <= 0) height = bytes->knownHeight;
-    int number = std::max(height + bytes->heightOffset, 0);
+    int number = std::max(height, 0);
     char digits[12];
     char* end = digits + sizeof digits;
     char* at = end;
@@ -73,16 +71,6 @@ void SetRestoreBytes(std::string_view head, std::string_view tail, int knownHeig
                       .knownHeight = knownHeight});
 }
 
-void SetContinueBytes(std::string_view bytes) { Keep(continueBytes, {.head = std::string(bytes)}); }
-
-void SetContinueBytes(std::string_view head, std::string_view tail, int knownHeight) {
-  Keep(continueBytes, {.head = std::string(head),
-                       .tail = std::string(tail),
-                       .withHeight = true,
-                       .heightOffset = -1,
-                       .knownHeight = knownHeight});
-}
-
 void SetAnswerTaker(void (*takeInAnswers)()) { answerTaker.store(takeInAnswers); }
 
 void RestoreTerminal() {
@@ -97,7 +85,5 @@ void TakeInAnswers() {
 }
 
 void WriteRestoreBytes() { WriteHandlerBytes(restoreBytes.load()); }
-
-void WriteContinueBytes() { WriteHandlerBytes(continueBytes.load()); }
 
 }  // namespace quelb

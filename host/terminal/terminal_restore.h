@@ -1,7 +1,6 @@
 // The one routine that puts the terminal back, safe to call twice and from a signal handler,
-// and the bytes it sends, with those that set the terminal up again after a stop. The bytes
-// are kept process-wide, because the handlers of the ending and stop signals send them, and
-// they cannot be formatted there.
+// and the bytes it sends. The bytes are kept process-wide, because the handlers of the ending
+// and stop signals send them, and they cannot be formatted there.
 #pragma once
 
 #include <string_view>
@@ -17,13 +16,6 @@ void SetRestoreBytes(std::string_view bytes);
 // `knownHeight` when the terminal does not tell it.
 void SetRestoreBytes(std::string_view head, std::string_view tail, int knownHeight);
 
-// Keeps the bytes that set the terminal up again when the program goes on in the foreground
-// after a stop put it back, sent before anything more reaches the terminal, so that the rest
-// of a write the stop cut short lands where the run had reached. With `head` and `tail`, the
-// bottom line of the text area (the height at that moment less one) goes between them.
-void SetContinueBytes(std::string_view bytes);
-void SetContinueBytes(std::string_view head, std::string_view tail, int knownHeight);
-
 // The routine that every put-back (RestoreTerminal, a stop) runs first, while the terminal is
 // still in the program's raw mode: the cursor query's, which takes in the answers the terminal
 // still owes, so that none of them is left for the shell. Async-signal-safe.
@@ -34,9 +26,8 @@ void SetAnswerTaker(void (*takeInAnswers)());
 void RestoreTerminal();
 
 // The parts of it, for a stop, which puts the terminal back in the same order but keeps the
-// raw-mode section, and for its continue. Each is async-signal-safe.
+// raw-mode section. Each is async-signal-safe.
 void TakeInAnswers();
 void WriteRestoreBytes();
-void WriteContinueBytes();
 
 }  // namespace quelb
