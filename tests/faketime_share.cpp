@@ -9,11 +9,11 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "harness_failure.h"
 
 namespace harness {
 namespace {
@@ -22,10 +22,6 @@ namespace {
 constexpr off_t kMemorySize = 4096;
 // Names left by an earlier harness of the same pid are passed over, up to this many.
 constexpr int kAttempts = 100;
-
-[[noreturn]] void Fail(const std::string& what) {
-  throw std::runtime_error("harness: " + what + ": " + std::strerror(errno));
-}
 
 std::string NameOf(const char* kind, unsigned serial) {
   return "/quelb_test_faketime_" + std::string(kind) + "_" + std::to_string(::getpid()) + "_" +
