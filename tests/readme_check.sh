@@ -90,7 +90,7 @@ for command_file in "$examples".*.command; do
   expected=$(cat "${command_file%.command}")
   actual=$(cd "$scratch" && env -i PATH="$scratch/bin:/usr/bin:/bin" SHELL=/bin/sh TZ=UTC \
     LC_ALL=C.UTF-8 LD_PRELOAD="$faketime_library" FAKETIME="@2027-02-15 12:00:00" \
-    bash -c "$command" </dev/null 2>&1 || true)
+    FAKETIME_SHARED="$faketime_shared" bash -c "$command" </dev/null 2>&1 || true)
   if [[ $actual == "$expected" ]]; then
     pass "README's example '$command' prints what README shows"
   else
