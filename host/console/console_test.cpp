@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
@@ -13,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "host/process/process.h"
 #include "host/system/error_report.h"
 #include "tests/fail_on_run_time_error.h"
 #include "tests/recording_writer.h"
@@ -29,6 +29,12 @@ int timesAsked = 0;
 Encoding CountedUtf8() {
   ++timesAsked;
   return Encoding::kUtf8;
+}
+
+// The run-time error raised, as the status the process ends with; the run's own ending
+// (host/process/process.h) is tested beside it.
+[[noreturn]] void ExitWithErrorNumber(Console& /*console*/, int number, SourceSite /*where*/) {
+  std::_Exit(number);
 }
 
 ConsoleTarget StreamTarget(Writer& writer) {
@@ -170,7 +176,7 @@ TEST(StreamConsole, OnlyAnInputOutputErrorOfRedirectedOutputEndsTheRun) {
         {
           RecordingWriter writer;
           writer.failWith = c.error;
-          Console console({.writer = &writer, .route = c.route, .raise = RunTimeError});
+          Console console({.writer = &writer, .route = c.route, .raise = ExitWithErrorNumber});
           console.PrintLine("a");
           console.PrintLine("b");
           std::exit(0);
@@ -185,7 +191,8 @@ TEST(StreamConsole, AColourOutOfRangeIsAnIllegalFunctionCall) {
     EXPECT_EXIT(
         {
           RecordingWriter writer;
-          Console console({.writer = &writer, .route = Route::kStream, .raise = RunTimeError});
+          Console console(
+              {.writer = &writer, .route = Route::kStream, .raise = ExitWithErrorNumber});
           console.SetForeground(colour);
           std::exit(0);
         },
