@@ -31,11 +31,15 @@ std::optional<CommandTail> QuietRunTail(std::string_view rawTail) {
   return NormaliseTail(std::string_view(line).substr(word.size()));
 }
 
+// Writes the run's one line and gives the status it ends with.
 int Tell(const QuietTarget& target, const std::string& message, int status) {
   target.errors->Write("quelb: " + message + std::string(target.lineEnd));
   return status;
 }
 
+// What a fault that a run meets on every date ends with: its run-time error, or, for the
+// monthly usage text, which would run nothing on any date, the status of a schedule that never
+// runs.
 int FaultStatus(DayOutcome fault) {
   switch (fault) {
     case DayOutcome::kShortMask:
@@ -54,6 +58,8 @@ std::string NeverRunsMessage(const ScheduleReading& reading) {
   return reason;
 }
 
+// Hands the command to the interpreter: its status, or the run-time error that kept it from
+// running.
 int Launch(const std::string& command, const QuietTarget& target) {
   if (command.size() > kLongestCommand) {
     return Tell(target, CommandTooLongMessage(command.size(), Speaker::kQuietRun),

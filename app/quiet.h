@@ -1,7 +1,6 @@
-// The quiet run, `quelb --quiet SCHEDULE [COMMAND...]` or `quelb -q ...`, for scripts, crontabs
-// and logs: the run's own decision on today and its launch, without a word of the program's own
-// on standard output and with nothing drawn or asked of the terminal. Only what is wrong is
-// told: one line on standard error.
+// The quiet run, `quelb --quiet SCHEDULE [COMMAND...]` or `-q`, for scripts, crontabs and logs:
+// the run's decision on today and its launch, nothing of the program's own on standard output,
+// nothing asked of the terminal; only what is wrong is told, in one line on standard error.
 #pragma once
 
 #include <optional>
