@@ -220,8 +220,19 @@ void CheckStreamPrint(int& column, int& recount, std::string_view text, bool end
   Check(column == recount, "the stream column matches the bytes written");
   std::string bytes;
   const bool lineEndFirst = column > 1 && Measure(text, utf8) > kStreamWidth - (column - 1);
-  PlaceOnStream(column, text, endLine ? Ending::kEndLine : Ending::kStayOnLine,
-                utf8 ? Encoding::kUtf8 : Encoding::kSingleByte, bytes);
+  const Ending ending = endLine ? Ending::kEndLine : Ending::kStayOnLine;
+  int plainColumn = column;
+  PlaceOnStream(column, text, ending, utf8 ? Encoding::kUtf8 : Encoding::kSingleByte, bytes);
+
+  // A plain text may take the quicker path, which must agree.
+  const bool plain =
+      std::all_of(text.begin(), text.end(), [](char byte) { return byte >= 0x20 && byte < 0x7f; });
+  Check(IsPlainText(text) == plain, "a plain text is told from any other");
+  if (plain) {
+    std::string room(text.size() + kPlainStreamLineEnds, '\0');
+    room.resize(PlacePlainOnStream(plainColumn, text, ending, room));
+    Check(room == bytes && plainColumn == column, "a plain text's quicker path agrees");
+  }
 
   std::string expected = lineEndFirst ? "\r\n" : "";
   if (lineEndFirst) recount = 1;

@@ -22,8 +22,6 @@ bool HasStandIn(const std::vector<DisplayStep>& steps) {
 
 Console::Console(ConsoleTarget target) : target_(std::move(target)) {
   if (Drawn()) model_.geometry = target_.display->Size();
-  // Room for any line of the program's own at once, so that printing one grows nothing.
-  out_.reserve(256);
 }
 
 void Console::Start() {
@@ -53,7 +51,7 @@ Ink Console::InkFor(const std::vector<DisplayStep>& steps) {
   return {foreground_, HasStandIn(steps) ? TerminalStandIns() : StandIns::kNone};
 }
 
-void Console::Send(const std::string& bytes) {
+void Console::Send(std::string_view bytes) {
   if (bytes.empty()) return;
   const int error = target_.writer->Write(bytes);
   if (error == EIO && target_.route == Route::kStream) {
@@ -61,30 +59,42 @@ void Console::Send(const std::string& bytes) {
   }
 }
 
-void Console::Print(std::string_view text, Ending ending) {
-  Resume();
-  const Encoding encoding = EncodingOf(text);
-  if (!Drawn()) {
-    // A terminal written like a stream still gets no raw control byte. A plain text has none
-    // that needs a stand-in, so the character set is not asked for it.
-    const StandIns standIns =
-        OutputIsConsole() && !IsPlainText(text) ? TerminalStandIns() : StandIns::kNone;
-    out_.clear();
-    PlaceOnStream(streamColumn_, text, ending, encoding, out_, standIns);
-    Send(out_);
+// A plain piece, which is what the program's own lines are, is placed in a buffer of the
+// console's own: a redirected run allocates nothing for them.
+void Console::PrintOnStream(std::string_view text, Ending ending) {
+  const bool plain = IsPlainText(text);
+  if (plain && text.size() + kPlainStreamLineEnds <= plainPiece_.size()) {
+    Send({plainPiece_.data(), PlacePlainOnStream(streamColumn_, text, ending, plainPiece_)});
     return;
   }
+  // A terminal written like a stream still gets no raw control byte. A plain text has none
+  // that needs a stand-in, so the character set is not asked for it.
+  const StandIns standIns = OutputIsConsole() && !plain ? TerminalStandIns() : StandIns::kNone;
+  out_.clear();
+  PlaceOnStream(streamColumn_, text, ending, EncodingOf(text), out_, standIns);
+  Send(out_);
+}
+
+void Console::Print(std::string_view text, Ending ending) {
+  if (!Drawn()) {
+    PrintOnStream(text, ending);
+    return;
+  }
+  Resume();
   steps_.clear();
-  PlaceOnDisplay(model_, text, ending, encoding, steps_);
+  PlaceOnDisplay(model_, text, ending, EncodingOf(text), steps_);
   target_.display->Draw(steps_, InkFor(steps_));
   target_.display->Flush();
 }
 
 void Console::ClearScreen() {
+  if (!Drawn()) {
+    ClearUndrawn(model_);
+    return;
+  }
   Resume();
   steps_.clear();
   PlaceClear(model_, steps_);
-  if (!Drawn()) return;
   target_.display->Draw(steps_, InkFor(steps_));
   target_.display->Flush();
 }

@@ -5,6 +5,7 @@
 // writer that fails or a display of its own.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,19 +108,24 @@ class Console {
   // looked up only when a step needs them.
   Ink InkFor(const std::vector<DisplayStep>& steps);
   void Print(std::string_view text, Ending ending);
+  void PrintOnStream(std::string_view text, Ending ending);
   // After a child or a stop: the size read again, the print position where the display says
   // its cursor stands, and the text area, hidden cursor and colour set up again.
   void TakeDisplayBack();
-  void Send(const std::string& bytes);
+  void Send(std::string_view bytes);
 
   ConsoleTarget target_;
   std::optional<Encoding> encoding_;
   DisplayState model_;
   int streamColumn_ = 1;
   int foreground_ = 7;
-  // Kept from one operation to the next so that printing a piece allocates nothing.
+  // Kept from one operation to the next so that printing a piece allocates nothing once they
+  // have grown: the stream's bytes of a piece that is not plain, and the display's steps.
   std::string out_;
   std::vector<DisplayStep> steps_;
+  // The stream's bytes of a plain piece, which is what the program's own lines are: a
+  // redirected run allocates nothing for them.
+  std::array<char, 256> plainPiece_{};
 };
 
 }  // namespace quelb

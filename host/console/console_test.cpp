@@ -255,6 +255,20 @@ TEST(StreamConsole, TheEncodingCountsTheCellsOfTheFitCheck) {
   }
 }
 
+// The program's own lines take the plain path, a buffer of the console's own; a plain piece
+// longer than that buffer and any other piece take the general one. Both write the same bytes.
+TEST(StreamConsole, PlainPiecesOfAnyLengthAndOthersWriteTheirBytes) {
+  for (const size_t length : {size_t{251}, size_t{252}, size_t{253}, size_t{400}}) {
+    RecordingWriter writer;
+    Console console(StreamTarget(writer));
+    const std::string plain(length, 'p');
+    console.PrintText("abc");
+    console.PrintLine(plain);
+    console.PrintLine("a\tb\rc");
+    EXPECT_EQ(writer.Take(), "abc\r\n" + plain + "\r\na\tb\r\nc\r\n") << length;
+  }
+}
+
 // On every route the locale is asked only for the first text whose glyphs or cells depend on
 // it, and not again: the program's own plain lines never ask.
 TEST(Console, AsksTheEncodingOnlyForATextThatDependsOnIt) {

@@ -248,9 +248,11 @@ void PlaceLineEnd(DisplayState& display, std::vector<DisplayStep>& steps) {
 }
 
 void PlaceClear(DisplayState& display, std::vector<DisplayStep>& steps) {
-  display.position = {1, 1};
+  ClearUndrawn(display);
   steps.push_back({.kind = StepKind::kClear, .at = display.position});
 }
+
+void ClearUndrawn(DisplayState& display) { display.position = {1, 1}; }
 
 void PlaceOnDisplay(DisplayState& display, std::string_view text, Ending ending, Encoding encoding,
                     std::vector<DisplayStep>& steps) {
@@ -297,6 +299,22 @@ bool IsPlainText(std::string_view text) {
     if (!IsPlainWord(WordAt(text, at))) return false;
   }
   return IsPlainWord(WordAt(text, lastWord));
+}
+
+size_t PlacePlainOnStream(int& column, std::string_view text, Ending ending,
+                          std::span<char> bytes) {
+  size_t size = 0;
+  const auto lineEnd = [&] {
+    bytes[size++] = '\r';
+    bytes[size++] = '\n';
+    column = 1;
+  };
+  if (NeedsLineEndFirst(column, kStreamWidth, static_cast<int>(text.size()))) lineEnd();
+  text.copy(bytes.data() + size, text.size());
+  size += text.size();
+  column += static_cast<int>(text.size());
+  if (ending == Ending::kEndLine) lineEnd();
+  return size;
 }
 
 }  // namespace quelb

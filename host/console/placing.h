@@ -3,6 +3,7 @@
 // and the stream are only told the result, so both routes follow exactly these rules.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,9 @@ void PlaceLineEnd(DisplayState& display, std::vector<DisplayStep>& steps);
 // Blanks the whole display and puts the position at line 1, column 1.
 void PlaceClear(DisplayState& display, std::vector<DisplayStep>& steps);
 
+// PlaceClear of a display kept in memory only, which is told nothing.
+void ClearUndrawn(DisplayState& display);
+
 // Places a printed text (and, for a printed line, its line end) on the display.
 void PlaceOnDisplay(DisplayState& display, std::string_view text, Ending ending, Encoding encoding,
                     std::vector<DisplayStep>& steps);
@@ -106,5 +110,13 @@ inline constexpr int kStreamWidth = 80;
 // Whether every byte of the text is plain, 0x20 to 0x7E: a glyph of one cell by itself in
 // every locale, which the stream takes unchanged and which needs no stand-in.
 bool IsPlainText(std::string_view text);
+
+// The bytes PlacePlainOnStream may add to a text: a line end before it and one after it.
+inline constexpr size_t kPlainStreamLineEnds = 4;
+
+// PlaceOnStream of a plain text (IsPlainText) into `bytes`, which has room for the text and
+// kPlainStreamLineEnds more: the same bytes and column, without a string to grow. Gives the
+// number of bytes written.
+size_t PlacePlainOnStream(int& column, std::string_view text, Ending ending, std::span<char> bytes);
 
 }  // namespace quelb

@@ -320,6 +320,45 @@ TEST(PlaceOnStream, LongTextsGiveTheBytesOfTheirBytesOneByOne) {
   }
 }
 
+// A plain text is told from any other at every length, the short ones below a word and the
+// overlapping last word of the longer ones among them.
+TEST(IsPlainText, AnyByteOutsideTheRangeAtAnyPlace) {
+  const char outside[] = {'\0', '\t', '\x1f', '\x7f', '\x80', '\xff'};
+  for (size_t length = 0; length <= 20; ++length) {
+    const std::string text(length, '~');
+    EXPECT_TRUE(IsPlainText(text)) << length;
+    EXPECT_TRUE(IsPlainText(std::string(length, ' '))) << length;
+    for (size_t at = 0; at < length; ++at) {
+      for (const char byte : outside) {
+        std::string changed = text;
+        changed[at] = byte;
+        EXPECT_FALSE(IsPlainText(changed))
+            << int(static_cast<unsigned char>(byte)) << " at " << at << " of " << length;
+      }
+    }
+  }
+}
+
+// The quicker path of a plain text writes what PlaceOnStream writes, the fit check's line end
+// and the printed line's among it, into a buffer of the caller's.
+TEST(PlacePlainOnStream, TheBytesAndColumnOfPlaceOnStream) {
+  for (const int start : {1, 2, 40, 41, 80, 81}) {
+    for (const size_t length :
+         {size_t{0}, size_t{1}, size_t{7}, size_t{40}, size_t{41}, size_t{80}, size_t{130}}) {
+      for (const bool endLine : {false, true}) {
+        const std::string text(length, 'x');
+        int column = start;
+        const std::string expected = Stream(column, text, endLine);
+        int plainColumn = start;
+        std::string room(length + kPlainStreamLineEnds, '\0');
+        room.resize(PlacePlainOnStream(plainColumn, text, EndingOf(endLine), room));
+        EXPECT_EQ(room, expected) << length << " at column " << start << ", line " << endLine;
+        EXPECT_EQ(plainColumn, column) << length << " at column " << start;
+      }
+    }
+  }
+}
+
 TEST(PlaceOnStream, WideGlyphsCountTwoCells) {
   std::string twenty;
   for (int i = 0; i < 20; ++i) twenty += "\xe6\x97\xa5";
