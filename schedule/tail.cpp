@@ -7,9 +7,7 @@ namespace quelb {
 
 std::string UpperCaseLetters(std::string_view text) {
   std::string upper(text);
-  for (char& byte : upper) {
-    if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - 'a' + 'A');
-  }
+  for (char& byte : upper) byte = UpperCaseLetter(byte);
   return upper;
 }
 

@@ -19,6 +19,9 @@ struct CommandTail {
 // Turns a-z into A-Z and leaves every other byte as it is: the only case mapping the
 // program makes, so that bytes above 0x7F keep their values.
 std::string UpperCaseLetters(std::string_view text);
+constexpr char UpperCaseLetter(char byte) {
+  return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
+}
 
 // The tail of a raw command line.
 CommandTail NormaliseTail(std::string_view raw);

@@ -1,6 +1,7 @@
 // The verdict: the weekday match and the monthly form.
 #include "schedule/verdict.h"
 
+#include <algorithm>
 #include <array>
 
 #include "schedule/number.h"
@@ -16,8 +17,14 @@ std::string ReplaceDayCode(const std::string& day) {
   return day;
 }
 
-// The first three characters (all of a shorter text), a-z turned into A-Z.
-std::string FirstThreeUpper(std::string_view text) { return UpperCaseLetters(text.substr(0, 3)); }
+// Whether two words begin alike: their first three characters (all of a shorter word), a-z
+// read as A-Z.
+bool FirstThreeAlike(std::string_view one, std::string_view other) {
+  one = one.substr(0, 3);
+  other = other.substr(0, 3);
+  return std::equal(one.begin(), one.end(), other.begin(), other.end(),
+                    [](char a, char b) { return UpperCaseLetter(a) == UpperCaseLetter(b); });
+}
 
 }  // namespace
 
@@ -27,7 +34,7 @@ Verdict JudgeRequest(const ScheduleRequest& request, const CommandTail& tail,
   verdict.requestedDay = ReplaceDayCode(request.requestedDay);
   verdict.eventCommand = request.eventCommand;
   verdict.outOfRange = request.outOfRange;
-  if (!request.outOfRange && FirstThreeUpper(verdict.requestedDay) == FirstThreeUpper(todayName)) {
+  if (!request.outOfRange && FirstThreeAlike(verdict.requestedDay, todayName)) {
     verdict.kind = VerdictKind::kRunEvent;
     return verdict;
   }
