@@ -2,11 +2,13 @@
 // program first starts up to one at which the run completes, every run either ends normally
 // or with the report of error 7 and exit status 7, the terminal put back; never an abort. The
 // limits sweep the failure through the start, the reading of a long command line and its
-// printing.
+// printing; a redirected start allocates nothing, so there no limit that lets the program
+// start ends it before its first line.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <ctime>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -31,6 +33,8 @@ enum class Stage { kNotStarted, kStart, kTail, kPrinting, kCompleted };
 
 const std::vector<Stage> kEveryStage = {Stage::kStart, Stage::kTail, Stage::kPrinting,
                                         Stage::kCompleted};
+// A redirected start allocates nothing: its first allocation reads the command line.
+const std::vector<Stage> kRedirectedStages = {Stage::kTail, Stage::kPrinting, Stage::kCompleted};
 
 // One run of the sweep: the limit in KiB and the stage it let the program reach.
 struct Probe {
@@ -54,16 +58,16 @@ void RefineBetween(Reach reach, Probe low, Probe high, Note note) {
 // a limit in KiB. The first limit at which the program runs at all is found by halving; from
 // there fine steps go through the start's few small allocations, then each limit is a seventh
 // above the one before, and the gap between two limits that reached different stages is halved
-// until no stage can hide in it.
+// until no stage can hide in it. None where no limit can be swept.
 template <typename Reach>
-std::vector<Stage> Sweep(Reach reach) {
+std::optional<std::vector<Stage>> Sweep(Reach reach) {
 #ifdef __SANITIZE_ADDRESS__
   // AddressSanitizer reserves its shadow memory at start, far beyond any of these limits.
-  return kEveryStage;
+  return std::nullopt;
 #endif
   long low = 1024;  // KiB: too little for the loader
   long high = 64L * 1024;
-  if (reach(high) == Stage::kNotStarted) return {};
+  if (reach(high) == Stage::kNotStarted) return std::vector<Stage>{};
   while (high - low > 8) {
     const long middle = (low + high) / 2;
     (reach(middle) == Stage::kNotStarted ? low : high) = middle;
@@ -128,7 +132,9 @@ TEST(OutOfMemory, RedirectedEveryLimitEndsWithTheReportOrCompletes) {
     if (before.empty()) return Stage::kStart;
     return before.ends_with("\r\n") ? Stage::kTail : Stage::kPrinting;
   };
-  EXPECT_EQ(Sweep(reach), kEveryStage);
+  if (const auto stages = Sweep(reach)) {
+    EXPECT_EQ(*stages, kRedirectedStages);
+  }
 }
 
 // A quiet run tells a failed allocation in its one line on standard error, wherever it
@@ -212,7 +218,9 @@ TEST(OutOfMemory, OnTheTerminalTheReportTheKeyPromptAndTheTerminalPutBack) {
     EXPECT_TRUE(result.Line(line - 2).starts_with("This is ")) << text;
     return Stage::kTail;
   };
-  EXPECT_EQ(Sweep(reach), kEveryStage);
+  if (const auto stages = Sweep(reach)) {
+    EXPECT_EQ(*stages, kEveryStage);
+  }
 }
 
 }  // namespace
