@@ -195,31 +195,59 @@ TEST(RunTimeError, AKeyTypedBeforeThePromptIsThrownAway) {
   EXPECT_TRUE(result.Line(6).starts_with("Hit any key to return to system")) << result.Line(6);
 }
 
-TEST(RunTimeError, NoPromptWhenInputOrOutputIsRedirected) {
-  TerminalRun onTerminal;
-  onTerminal.binary = QUELB_ERROR_PATH_BINARY;
-  onTerminal.args = {"13"};
-  onTerminal.stdinIsTerminal = false;
-  const auto shown = RunOnTerminal(onTerminal);
-  ASSERT_FALSE(shown.timedOut);
-  EXPECT_EQ(shown.exitCode, 13);
-  EXPECT_TRUE(e2e::IsReport(shown.Line(4), "Type mismatch")) << shown.Line(4);
-  EXPECT_EQ(shown.Text().find("Hit any key"), std::string::npos);
+// What a run of the error path leaves to look at: its ending, its report's line and all it
+// showed or wrote.
+struct ErrorEnding {
+  bool timedOut = false;
+  int exitCode = -1;
+  std::string report;
+  std::string all;
+};
 
-  RedirectedRun redirected;
-  redirected.binary = QUELB_ERROR_PATH_BINARY;
-  redirected.args = {"99"};
-  redirected.stdinIsTerminal = true;
-  const auto written = RunRedirected(redirected);
-  ASSERT_FALSE(written.timedOut);
-  EXPECT_EQ(written.exitCode, 99);
+// On the terminal, with standard input from /dev/null.
+ErrorEnding ShownWithoutInput(const std::string& number) {
+  TerminalRun run;
+  run.binary = QUELB_ERROR_PATH_BINARY;
+  run.args = {number};
+  run.stdinIsTerminal = false;
+  const auto shown = RunOnTerminal(run);
+  return {shown.timedOut, shown.exitCode, shown.Line(4), shown.Text()};
+}
+
+// Into a pipe, with standard input the terminal: the report is what stands between the banner
+// and the last line end, or all the bytes when they are not framed so.
+ErrorEnding WrittenFromTheTerminal(const std::string& number) {
+  RedirectedRun run;
+  run.binary = QUELB_ERROR_PATH_BINARY;
+  run.args = {number};
+  run.stdinIsTerminal = true;
+  const auto written = RunRedirected(run);
   const std::string start = "Quelb version 1.4\r\n\r\n\r\n";
-  ASSERT_TRUE(written.bytes.starts_with(start)) << written.bytes;
-  ASSERT_TRUE(written.bytes.ends_with("\r\n")) << written.bytes;
-  EXPECT_TRUE(
-      e2e::IsReport(written.bytes.substr(start.size(), written.bytes.size() - start.size() - 2),
-                    "Unprintable error"))
-      << written.bytes;
+  std::string report = written.bytes;
+  if (report.starts_with(start) && report.ends_with("\r\n")) {
+    report = report.substr(start.size(), report.size() - start.size() - 2);
+  }
+  return {written.timedOut, written.exitCode, report, written.bytes};
+}
+
+TEST(RunTimeError, NoPromptWhenInputOrOutputIsRedirected) {
+  struct Case {
+    const char* name;
+    ErrorEnding (*run)(const std::string& number);
+    const char* number;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"input from /dev/null", ShownWithoutInput, "13", "Type mismatch"},
+      {"output into a pipe", WrittenFromTheTerminal, "99", "Unprintable error"},
+  };
+  for (const Case& c : cases) {
+    const ErrorEnding ending = c.run(c.number);
+    ASSERT_FALSE(ending.timedOut) << c.name;
+    EXPECT_EQ(ending.exitCode, std::stoi(c.number)) << c.name;
+    EXPECT_TRUE(e2e::IsReport(ending.report, c.message)) << c.name << ": " << ending.all;
+    EXPECT_EQ(ending.all.find("Hit any key"), std::string::npos) << c.name;
+  }
 }
 
 TEST(RunTimeError, InTheBackgroundThereIsNoPromptAndNoStop) {

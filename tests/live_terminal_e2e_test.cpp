@@ -498,35 +498,35 @@ TEST(KeyPrompt, OneKeyIsReadAndEveryByteAfterItStaysForTheShell) {
   e2e::RemoveDirectory(dir);
 }
 
-TEST(KeyPrompt, WithoutAControllingTerminalTheKeyIsAskedFor) {
-  // setsid -w runs the program in a session of its own: fd 0 and fd 1 are still the terminal,
-  // but no job control applies.
-  TerminalRun run;
-  run.binary = "/usr/bin/setsid";
-  run.args = {"-w", QUELB_ERROR_PATH_BINARY, "5"};
-  run.timeoutMs = 4000;
-  run.actions = {{.waitFor = "Hit any key", .delayMs = 300, .keys = "k"}};
-  run.afterRun = ShellLines();
-  const auto result = RunOnTerminal(run);
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitCode, 5);
-  EXPECT_EQ(result.actionsDone, 1) << "no key prompt";
-  ExpectLeftAsFound(result, 25, "no controlling terminal");
-}
-
-TEST(NonBlockingInput, TheKeyPromptStillWaitsForItsKey) {
-  TerminalRun run;
-  run.binary = QUELB_ERROR_PATH_BINARY;
-  run.args = {"5"};
-  run.stdinNonBlocking = true;
-  run.timeoutMs = 4000;
-  run.actions = {{.waitFor = "Hit any key", .delayMs = 500, .keys = "k"}};
-  run.afterRun = ShellLines();
-  const auto result = RunOnTerminal(run);
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitCode, 5);
-  EXPECT_EQ(result.actionsDone, 1) << "the prompt ended before the key came";
-  ExpectLeftAsFound(result, 25, "non-blocking");
+TEST(KeyPrompt, TheKeyIsAskedForHoweverTheTerminalIsLent) {
+  struct Case {
+    const char* name;
+    std::string binary;
+    std::vector<std::string> args;
+    bool stdinNonBlocking = false;
+    int delayMs = 300;
+  };
+  const Case cases[] = {
+      // setsid -w runs the program in a session of its own: fd 0 and fd 1 are still the
+      // terminal, but no job control applies.
+      {"no controlling terminal", "/usr/bin/setsid", {"-w", QUELB_ERROR_PATH_BINARY, "5"}},
+      // The prompt must not end before the key comes.
+      {"non-blocking", QUELB_ERROR_PATH_BINARY, {"5"}, true, 500},
+  };
+  for (const Case& c : cases) {
+    TerminalRun run;
+    run.binary = c.binary;
+    run.args = c.args;
+    run.stdinNonBlocking = c.stdinNonBlocking;
+    run.timeoutMs = 4000;
+    run.actions = {{.waitFor = "Hit any key", .delayMs = c.delayMs, .keys = "k"}};
+    run.afterRun = ShellLines();
+    const auto result = RunOnTerminal(run);
+    ASSERT_FALSE(result.timedOut) << c.name;
+    EXPECT_EQ(result.exitCode, 5) << c.name;
+    EXPECT_EQ(result.actionsDone, 1) << c.name << ": no key prompt";
+    ExpectLeftAsFound(result, 25, c.name);
+  }
 }
 
 TEST(NoColour, AChildsColoursDoNotStayForTheNotice) {
