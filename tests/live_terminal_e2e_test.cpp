@@ -443,11 +443,14 @@ TEST(KeyPrompt, OneKeyIsReadAndEveryByteAfterItStaysForTheShell) {
   const std::string dir = e2e::TemporaryDirectory();
   // A Latin-1 locale of the test's own, where every byte is a character.
   const std::string localeDir = dir + "/locales";
-  ASSERT_EQ(std::system(("mkdir '" + localeDir + "' && localedef -i fr_FR -f ISO-8859-1 '" +
-                         localeDir + "/fr_FR.ISO-8859-1' 2>/dev/null")
-                            .c_str()),
-            0)
-      << "localedef and the locale sources (Debian packages libc-bin locales)";
+  // localedef's status also counts warnings: the locale's files tell whether it was made.
+  const std::string latin1Dir = localeDir + "/fr_FR.ISO-8859-1";
+  const int made = std::system(("mkdir '" + localeDir + "' && localedef -i fr_FR -f ISO-8859-1 '" +
+                                latin1Dir + "' >/dev/null 2>&1")
+                                   .c_str());
+  ASSERT_FALSE(e2e::ReadFile(latin1Dir + "/LC_CTYPE").empty())
+      << "localedef (status " << made
+      << ") and the locale sources: Debian packages libc-bin locales";
   const std::vector<std::string> latin1 = {"LOCPATH=" + localeDir, "LC_ALL=fr_FR.ISO-8859-1"};
   struct Case {
     const char* name;
