@@ -1,6 +1,7 @@
-// What the run's endings need of the console behind the standard handles, one primitive each
-// system does its own way, so that the endings themselves (host/process/process.cpp) are written
-// once. None of them allocates, for the ending of an allocation that failed.
+// What the run's endings and the console's target need of the console behind the standard
+// handles, one primitive each system does its own way, so that the endings
+// (host/process/process.cpp) and the target (host/process/console_target.cpp) are written once.
+// None of them allocates, for the ending of an allocation that failed.
 #pragma once
 
 namespace quelb {

@@ -1,4 +1,4 @@
-// The ending's primitives on a Linux terminal.
+// The standard handles' primitives on a Linux terminal.
 #include <unistd.h>
 
 #include "host/process/standard_console.h"

@@ -1,4 +1,4 @@
-// The ending's primitives on the Windows console.
+// The standard handles' primitives on the Windows console.
 #include <windows.h>
 
 #include "host/process/standard_console.h"
