@@ -10,11 +10,11 @@ static void Tell(const char* text) {
   if (write(STDERR_FILENO, text, strlen(text)) < 0) return;
 }
 
-locale_t newlocale(int mask, const char* name, locale_t base) {
+locale_t newlocale(int category_mask, const char* locale, locale_t base) {
   Tell("newlocale ");
-  Tell(name);
+  Tell(locale);
   Tell("\n");
   static locale_t (*real)(int, const char*, locale_t);
   if (real == 0) real = (locale_t(*)(int, const char*, locale_t))dlsym(RTLD_NEXT, "newlocale");
-  return real(mask, name, base);
+  return real(category_mask, locale, base);
 }
