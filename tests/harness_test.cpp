@@ -2,6 +2,7 @@
 #include "harness.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
@@ -319,12 +320,21 @@ TEST(HarnessClock, TheFakedDateIsTodayAndTheClockRuns) {
   }
 }
 
+// Whether the file is there and was made at `since` or later: a file of the same name that
+// another program left in /dev/shm before the run does not count.
+bool MadeSince(const std::string& path, std::time_t since) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && status.st_ctime >= since;
+}
+
 // The date-faking library's processes share the run's own pair, made for the run and removed
 // after it: none makes one named after its pid, not a child, not a process replaced by exec.
 TEST(HarnessClock, AFakedRunLeavesNothingInDevShm) {
   const RedirectedRun run = Redirected(
       R"(echo "$FAKETIME_SHARED"; test -e "/dev/shm${FAKETIME_SHARED#* }" && echo "$$"
          sh -c 'echo $$'; exec sh -c 'echo $$')");
+  // A second's margin, for a file system whose clock runs a little behind.
+  const std::time_t start = std::time(nullptr) - 1;
   const RedirectedResult r = RunRedirected(run);
   ASSERT_EQ(r.exitCode, 0) << r.errBytes;
   std::istringstream lines(r.bytes);
@@ -335,8 +345,8 @@ TEST(HarnessClock, AFakedRunLeavesNothingInDevShm) {
   EXPECT_FALSE(std::filesystem::exists("/dev/shm" + memory)) << memory;
   int processes = 0;
   for (std::string pid; lines >> pid; ++processes) {
-    EXPECT_FALSE(std::filesystem::exists("/dev/shm/faketime_shm_" + pid)) << pid;
-    EXPECT_FALSE(std::filesystem::exists("/dev/shm/sem.faketime_sem_" + pid)) << pid;
+    EXPECT_FALSE(MadeSince("/dev/shm/faketime_shm_" + pid, start)) << pid;
+    EXPECT_FALSE(MadeSince("/dev/shm/sem.faketime_sem_" + pid, start)) << pid;
   }
   EXPECT_EQ(processes, 3) << r.bytes;
 }
