@@ -32,12 +32,21 @@ int StartError(StartOutcome start) {
   return kIllegalFunctionCall;
 }
 
+// The name is compared a byte at a time: most entries differ in their first bytes, and a
+// launch then binds no comparing routine of the C library.
+std::optional<std::string_view> ValueNamed(std::string_view entry, std::string_view variable) {
+  if (entry.size() <= variable.size() || entry[variable.size()] != '=') return std::nullopt;
+  for (size_t at = 0; at < variable.size(); ++at) {
+    if (entry[at] != variable[at]) return std::nullopt;
+  }
+  return entry.substr(variable.size() + 1);
+}
+
 std::string InterpreterPath(std::span<const std::string_view> environment,
                             std::string_view variable, std::string_view fallback) {
   for (const std::string_view entry : environment) {
-    if (entry.size() > variable.size() && entry.starts_with(variable) &&
-        entry[variable.size()] == '=') {
-      return std::string(entry.substr(variable.size() + 1));
+    if (const std::optional<std::string_view> value = ValueNamed(entry, variable)) {
+      return std::string(*value);
     }
   }
   return std::string(fallback);

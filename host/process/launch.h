@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,8 +24,12 @@ inline constexpr size_t kLongestCommand = 124;
 // not the start worked.
 int RunThroughInterpreter(Console& console, std::string_view command);
 
-// The interpreter an environment names: the rest of the first entry that begins with exactly
-// `variable` and "=", untrimmed; `fallback` when no entry does.
+// The rest of an environment entry that begins with exactly `variable` and "=", untrimmed;
+// none for any other entry.
+std::optional<std::string_view> ValueNamed(std::string_view entry, std::string_view variable);
+
+// The interpreter an environment names: the value of the first entry named `variable`
+// (ValueNamed); `fallback` when no entry is.
 std::string InterpreterPath(std::span<const std::string_view> environment,
                             std::string_view variable, std::string_view fallback);
 

@@ -21,12 +21,9 @@ struct ChildEnd {
 
 // Starts the interpreter and waits for it while ignoring the keyboard's interrupt and quit,
 // which belong to the child meanwhile, as system(3) does.
-ChildEnd SpawnAndWait(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments)
-    argv.push_back(const_cast<char*>(argument.c_str()));  // NOLINT
-  argv.push_back(nullptr);
-
+ChildEnd SpawnAndWait(const InterpreterArguments& arguments) {
+  if (!arguments.Fits()) return {E2BIG};
+  char* const* argv = arguments.Argv();
   posix_spawnattr_t attributes;
   if (!PrepareChildSignals(attributes)) return {ENOMEM};
   struct sigaction ignore {};
@@ -39,7 +36,7 @@ ChildEnd SpawnAndWait(const std::vector<std::string>& arguments) {
 
   pid_t child = 0;
   ChildEnd end;
-  end.spawnErrno = posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+  end.spawnErrno = posix_spawn(&child, argv[0], nullptr, &attributes, argv, environ);
   if (end.spawnErrno == 0) {
     while (waitpid(child, &end.waitStatus, 0) < 0 && errno == EINTR) {
     }
@@ -52,17 +49,23 @@ ChildEnd SpawnAndWait(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-std::vector<std::string_view> EnvironmentEntries(const char* const* environment) {
-  std::vector<std::string_view> entries;
+std::string ShellNamedBy(const char* const* environment) {
   for (const char* const* entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
-    entries.emplace_back(*entry);
+    if (const std::optional<std::string_view> value = ValueNamed(*entry, "SHELL")) {
+      return std::string(*value);
+    }
   }
-  return entries;
+  return "/bin/sh";
 }
 
-std::vector<std::string> InterpreterArguments(const std::string& path, std::string_view command) {
-  if (command.empty()) return {path};
-  return {path, "-c", std::string(command)};
+// posix_spawn takes the arguments as char*, and changes none of them.
+InterpreterArguments::InterpreterArguments(const std::string& path, std::string_view command) {
+  if (command.size() > kLongestCommand) return;
+  argv_[0] = const_cast<char*>(path.c_str());
+  if (command.empty()) return;
+  argv_[1] = const_cast<char*>("-c");
+  command.copy(command_.data(), command.size());
+  argv_[2] = command_.data();
 }
 
 StartOutcome StartOutcomeOf(int error) {
@@ -74,12 +77,11 @@ int CommandStatus(int waitStatus) {
   return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 0;
 }
 
-std::string FindInterpreterPath() {
-  return InterpreterPath(EnvironmentEntries(environ), "SHELL", "/bin/sh");
-}
+std::string FindInterpreterPath() { return ShellNamedBy(environ); }
 
 InterpreterEnd StartAndWait(const std::string& path, std::string_view command) {
-  const ChildEnd end = SpawnAndWait(InterpreterArguments(path, command));
+  const InterpreterArguments arguments(path, command);
+  const ChildEnd end = SpawnAndWait(arguments);
   if (end.spawnErrno != 0) return {.start = StartOutcomeOf(end.spawnErrno)};
   return {.status = CommandStatus(end.waitStatus)};
 }

@@ -1,21 +1,37 @@
-// The Linux side of the launch: the environment's entries, the shell's arguments, how a start
-// that failed is classed, and the exit status a script sees.
+// The Linux side of the launch: the shell named by an environment, the shell's arguments, how
+// a start that failed is classed, and the exit status a script sees.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "host/process/launch.h"
 
 namespace quelb {
 
-// The entries of an environment in the form of `environ`, ended by a null pointer; none for
-// a null environment.
-std::vector<std::string_view> EnvironmentEntries(const char* const* environment);
+// The shell an environment in the form of `environ` (ended by a null pointer, or null) names:
+// SHELL's value (InterpreterPath's rule), /bin/sh when none is. Read in place, without a list
+// of the entries.
+std::string ShellNamedBy(const char* const* environment);
 
-// The interpreter's arguments: {path, "-c", command}, or {path} alone for an empty command.
-std::vector<std::string> InterpreterArguments(const std::string& path, std::string_view command);
+// The interpreter's arguments as posix_spawn takes them, ended by a null pointer:
+// {path, "-c", command}, or {path} alone for an empty command. They are held in the value
+// itself, the command copied into room for kLongestCommand bytes, so that a launch allocates
+// nothing; a longer command fits none (Fits), as the system refuses an argument too long.
+class InterpreterArguments {
+ public:
+  InterpreterArguments(const std::string& path, std::string_view command);
+  InterpreterArguments(const InterpreterArguments&) = delete;
+  InterpreterArguments& operator=(const InterpreterArguments&) = delete;
+
+  [[nodiscard]] bool Fits() const { return argv_[0] != nullptr; }
+  [[nodiscard]] char* const* Argv() const { return argv_.data(); }
+
+ private:
+  std::array<char, kLongestCommand + 1> command_{};
+  std::array<char*, 4> argv_{};
+};
 
 // How a start that failed with `error` (an errno value) is classed.
 StartOutcome StartOutcomeOf(int error);

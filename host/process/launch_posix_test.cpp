@@ -10,20 +10,38 @@
 namespace quelb {
 namespace {
 
-TEST(EnvironmentEntries, EveryEntryUpToTheNullPointer) {
-  const char* environment[] = {"A=1", "SHELL=/bin/sh", "", "B", nullptr, "C=3"};
-  EXPECT_EQ(EnvironmentEntries(environment),
-            (std::vector<std::string_view>{"A=1", "SHELL=/bin/sh", "", "B"}));
-  EXPECT_TRUE(EnvironmentEntries(nullptr).empty());
+// The environment is read up to its null pointer, by InterpreterPath's rule.
+TEST(ShellNamedBy, TheFirstSHELLEntryUpToTheNullPointer) {
+  const char* environment[] = {
+      "A=1", "SHELLX=/bin/zsh", "", "B", "SHELL=/bin/dash", "SHELL=/bin/bash", nullptr};
+  EXPECT_EQ(ShellNamedBy(environment), "/bin/dash");
+  const char* ended[] = {"A=1", nullptr, "SHELL=/bin/bash"};
+  EXPECT_EQ(ShellNamedBy(ended), "/bin/sh");
+  EXPECT_EQ(ShellNamedBy(nullptr), "/bin/sh");
+}
+
+std::vector<std::string> ArgumentsOf(const std::string& path, std::string_view command) {
+  const InterpreterArguments arguments(path, command);
+  std::vector<std::string> argv;
+  for (char* const* argument = arguments.Argv(); *argument != nullptr; ++argument) {
+    argv.emplace_back(*argument);
+  }
+  return argv;
 }
 
 TEST(InterpreterArguments, TheCommandIsOneArgumentByteForByte) {
-  EXPECT_EQ(InterpreterArguments("/bin/sh", " BACKUP"),
+  EXPECT_EQ(ArgumentsOf("/bin/sh", " BACKUP"),
             (std::vector<std::string>{"/bin/sh", "-c", " BACKUP"}));
-  EXPECT_EQ(InterpreterArguments("/bin/sh", "a  'b' > c | d;  "),
+  EXPECT_EQ(ArgumentsOf("/bin/sh", "a  'b' > c | d;  "),
             (std::vector<std::string>{"/bin/sh", "-c", "a  'b' > c | d;  "}));
   // An empty command starts the interpreter for the user.
-  EXPECT_EQ(InterpreterArguments("/bin/sh", ""), (std::vector<std::string>{"/bin/sh"}));
+  EXPECT_EQ(ArgumentsOf("/bin/sh", ""), (std::vector<std::string>{"/bin/sh"}));
+  // The longest command is whole, and one byte more fits none.
+  const std::string longest(kLongestCommand, 'x');
+  EXPECT_EQ(ArgumentsOf("/bin/sh", std::string_view(longest)),
+            (std::vector<std::string>{"/bin/sh", "-c", longest}));
+  EXPECT_FALSE(InterpreterArguments("/bin/sh", longest + "x").Fits());
+  EXPECT_TRUE(InterpreterArguments("/bin/sh", longest).Fits());
 }
 
 TEST(CommandStatus, TheChildsOwnOr128PlusTheSignal) {
