@@ -110,6 +110,40 @@ void CheckSteps(const Geometry& geometry, const std::vector<DisplayStep>& steps)
   }
 }
 
+// Each step of PlacePlainOnDisplay, its runs of glyphs taken apart into one step a glyph.
+std::vector<DisplayStep> GlyphByGlyph(const Geometry& geometry,
+                                      const std::vector<DisplayStep>& steps) {
+  std::vector<DisplayStep> glyphs;
+  for (const DisplayStep& step : steps) {
+    if (step.kind != StepKind::kGlyph) {
+      glyphs.push_back(step);
+      continue;
+    }
+    Check(
+        !step.glyph.bytes.empty() && step.glyph.cells == static_cast<int>(step.glyph.bytes.size()),
+        "a run of plain glyphs takes one cell a glyph");
+    Check(step.at.column >= 1 && step.at.column + step.glyph.cells - 1 <= geometry.width,
+          "a run of plain glyphs stays on its line");
+    for (size_t i = 0; i < step.glyph.bytes.size(); ++i) {
+      DisplayStep glyph = step;
+      glyph.at.column += static_cast<int>(i);
+      glyph.glyph = {step.glyph.bytes.substr(i, 1), 1, step.glyph.shape};
+      glyphs.push_back(glyph);
+    }
+  }
+  return glyphs;
+}
+
+bool SameSteps(const std::vector<DisplayStep>& a, const std::vector<DisplayStep>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const DisplayStep& x, const DisplayStep& y) {
+                      return x.kind == y.kind && x.at.line == y.at.line &&
+                             x.at.column == y.at.column && x.fromLine == y.fromLine &&
+                             x.scrolls == y.scrolls && x.glyph.bytes == y.glyph.bytes &&
+                             x.glyph.cells == y.glyph.cells && x.glyph.shape == y.glyph.shape;
+                    });
+}
+
 // The display's side of one printed text.
 void CheckDisplayPrint(DisplayState& display, std::string_view text, bool endLine, bool utf8) {
   const Geometry& geometry = display.geometry;
@@ -119,6 +153,17 @@ void CheckDisplayPrint(DisplayState& display, std::string_view text, bool endLin
                  utf8 ? Encoding::kUtf8 : Encoding::kSingleByte, steps);
   CheckPosition(display);
   CheckSteps(geometry, steps);
+
+  // A plain text may take the quicker path, which must agree glyph for glyph.
+  if (IsPlainText(text)) {
+    DisplayState quick{geometry, before};
+    std::vector<DisplayStep> runs;
+    PlacePlainOnDisplay(quick, text, endLine ? Ending::kEndLine : Ending::kStayOnLine, runs);
+    Check(SameSteps(GlyphByGlyph(geometry, runs), steps) &&
+              quick.position.line == display.position.line &&
+              quick.position.column == display.position.column,
+          "a plain text's quicker path on the display agrees");
+  }
 
   // Every byte that is not a display control shows up as a glyph, in order; blanks are
   // compared by count only, since a tab writes blanks of its own.

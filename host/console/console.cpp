@@ -82,8 +82,14 @@ void Console::Print(std::string_view text, Ending ending) {
   }
   Resume();
   steps_.clear();
-  PlaceOnDisplay(model_, text, ending, EncodingOf(text), steps_);
-  target_.display->Draw(steps_, InkFor(steps_));
+  if (IsPlainText(text)) {
+    // Needs no stand-in and is the same in every locale: neither is asked for it.
+    PlacePlainOnDisplay(model_, text, ending, steps_);
+    target_.display->Draw(steps_, {foreground_, StandIns::kNone});
+  } else {
+    PlaceOnDisplay(model_, text, ending, EncodingOf(text), steps_);
+    target_.display->Draw(steps_, InkFor(steps_));
+  }
   target_.display->Flush();
 }
 

@@ -272,6 +272,26 @@ void PlaceOnDisplay(DisplayState& display, std::string_view text, Ending ending,
   if (ending == Ending::kEndLine) PlaceLineEnd(display, steps);
 }
 
+void PlacePlainOnDisplay(DisplayState& display, std::string_view text, Ending ending,
+                         std::vector<DisplayStep>& steps) {
+  Position& position = display.position;
+  const int width = display.geometry.width;
+  if (NeedsLineEndFirst(position.column, width, static_cast<int>(text.size()))) {
+    PlaceLineEnd(display, steps);
+  }
+  for (size_t at = 0; at < text.size();) {
+    if (position.column > width) PlaceLineEnd(display, steps);
+    const auto room = static_cast<size_t>(width + 1 - position.column);
+    const std::string_view run = text.substr(at, room);
+    const int cells = static_cast<int>(run.size());
+    steps.push_back(
+        {.kind = StepKind::kGlyph, .at = position, .glyph = {run, cells, GlyphShape::kOwnBytes}});
+    position.column += cells;
+    at += run.size();
+  }
+  if (ending == Ending::kEndLine) PlaceLineEnd(display, steps);
+}
+
 void PlaceOnStream(int& column, std::string_view text, Ending ending, Encoding encoding,
                    std::string& bytes, StandIns standIns) {
   if (NeedsLineEndFirst(column, kStreamWidth, MeasureText(text, encoding))) {

@@ -49,6 +49,8 @@ enum class Ending { kStayOnLine, kEndLine };
 
 // One thing the display must be told. Moves that place nothing (tabs aside, the cursor bytes
 // 0x0B and 0x1C-0x1F) need no step: the next glyph's position, or the final one, carries them.
+// A kGlyph step of PlacePlainOnDisplay holds a run of plain glyphs side by side on one line,
+// one cell each: drawn as one, it shows what its glyphs drawn one by one show.
 struct DisplayStep {
   StepKind kind = StepKind::kGlyph;
   Position at;           // kGlyph: its first cell; kLineEnd: the position after it
@@ -88,6 +90,12 @@ void ClearUndrawn(DisplayState& display);
 // Places a printed text (and, for a printed line, its line end) on the display.
 void PlaceOnDisplay(DisplayState& display, std::string_view text, Ending ending, Encoding encoding,
                     std::vector<DisplayStep>& steps);
+
+// PlaceOnDisplay of a plain text (IsPlainText): the same line ends and final position, with
+// the glyphs that share a line in one step, whose bytes are theirs and whose cells are their
+// number.
+void PlacePlainOnDisplay(DisplayState& display, std::string_view text, Ending ending,
+                         std::vector<DisplayStep>& steps);
 
 // How the bytes without a glyph of their own reach a stream: unchanged into a file or a
 // pipe; as their stand-in on a terminal that is written like a stream, so that no text can

@@ -339,6 +339,52 @@ TEST(IsPlainText, AnyByteOutsideTheRangeAtAnyPlace) {
   }
 }
 
+// The quicker path of a plain text on the display places what PlaceOnDisplay places, its
+// glyphs that share a line in one step: wrapped where a glyph no longer fits, the fit check's
+// line end and the printed line's among them.
+TEST(PlacePlainOnDisplay, TheGlyphsAndPositionOfPlaceOnDisplay) {
+  for (const int width : {1, 2, 5, 80}) {
+    for (const int start : {1, 2, width, width + 1}) {
+      for (const size_t length : {size_t{0}, size_t{1}, size_t{4}, size_t{5}, size_t{12}}) {
+        for (const bool endLine : {false, true}) {
+          std::string text;
+          for (size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i);
+          const Geometry geometry{width, 4};
+          const Placed placed = Place(geometry, {3, start}, text, endLine);
+          DisplayState display{geometry, {3, start}};
+          std::vector<DisplayStep> runs;
+          PlacePlainOnDisplay(display, text, EndingOf(endLine), runs);
+          std::string glyphs;  // one letter a glyph, '/' a line end, '^' a scroll
+          for (const DisplayStep& step : placed.steps) {
+            glyphs += step.kind == StepKind::kGlyph ? std::string(step.glyph.bytes)
+                      : step.scrolls                ? "^"
+                                                    : "/";
+          }
+          std::string fromRuns;
+          size_t glyphAt = 0;
+          for (const DisplayStep& step : runs) {
+            if (step.kind != StepKind::kGlyph) {
+              fromRuns += step.scrolls ? "^" : "/";
+              continue;
+            }
+            fromRuns += step.glyph.bytes;
+            EXPECT_EQ(step.glyph.cells, static_cast<int>(step.glyph.bytes.size()));
+            const Position first = GlyphPositions(placed).at(glyphAt);
+            EXPECT_EQ(step.at.line, first.line) << text << " at column " << start;
+            EXPECT_EQ(step.at.column, first.column) << text << " at column " << start;
+            glyphAt += step.glyph.bytes.size();
+          }
+          const std::string where = text + " at column " + std::to_string(start) + " of " +
+                                    std::to_string(width) + (endLine ? ", a line" : "");
+          EXPECT_EQ(fromRuns, glyphs) << where;
+          EXPECT_EQ(display.position.line, placed.end.line) << where;
+          EXPECT_EQ(display.position.column, placed.end.column) << where;
+        }
+      }
+    }
+  }
+}
+
 // The quicker path of a plain text writes what PlaceOnStream writes, the fit check's line end
 // and the printed line's among it, into a buffer of the caller's.
 TEST(PlacePlainOnStream, TheBytesAndColumnOfPlaceOnStream) {

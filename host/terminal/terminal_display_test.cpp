@@ -180,5 +180,40 @@ TEST(TerminalDisplay, AWideGlyphThatWouldStartInTheLastColumnWraps) {
   EXPECT_EQ(writer.Take(), "abc\r\n\xe6\x97\xa5");
 }
 
+// A plain text's glyphs, placed as runs that share a line, are sent the bytes they are sent
+// one glyph at a time: wrapped at the margin, scrolled on the last text line, on a terminal
+// that waits at the margin and on one that moves on at once.
+TEST(TerminalDisplay, APlainTextsRunsSendWhatItsGlyphsSend) {
+  for (const bool wrapsAtOnce : {false, true}) {
+    for (const int width : {1, 3, 10}) {
+      TerminalSequences terminal = StandardSequences();
+      terminal.wrapsAtOnce = wrapsAtOnce;
+      const Geometry geometry{width, 4};
+      RecordingWriter glyphWriter;
+      RecordingWriter runWriter;
+      TerminalDisplay byGlyph(glyphWriter, {.terminal = terminal, .geometry = geometry},
+                              Colours::kSent);
+      TerminalDisplay byRun(runWriter, {.terminal = terminal, .geometry = geometry},
+                            Colours::kSent);
+      DisplayState glyphState{geometry, {2, 2}};
+      DisplayState runState = glyphState;
+      for (const char* text : {"a", "bcdefghijklmnopqrstuvwxyz", "", "0123456789", "xy"}) {
+        for (const Ending ending : {Ending::kStayOnLine, Ending::kEndLine}) {
+          std::vector<DisplayStep> glyphs;
+          std::vector<DisplayStep> runs;
+          PlaceOnDisplay(glyphState, text, ending, Encoding::kSingleByte, glyphs);
+          PlacePlainOnDisplay(runState, text, ending, runs);
+          byGlyph.Draw(glyphs, {});
+          byGlyph.Flush();
+          byRun.Draw(runs, {});
+          byRun.Flush();
+          EXPECT_EQ(runWriter.Take(), glyphWriter.Take())
+              << '"' << text << "\" on " << width << " columns, wraps at once " << wrapsAtOnce;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quelb
