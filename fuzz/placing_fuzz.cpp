@@ -273,10 +273,15 @@ void CheckStreamPrint(int& column, int& recount, std::string_view text, bool end
   const bool plain =
       std::all_of(text.begin(), text.end(), [](char byte) { return byte >= 0x20 && byte < 0x7f; });
   Check(IsPlainText(text) == plain, "a plain text is told from any other");
-  if (plain) {
-    std::string room(text.size() + kPlainStreamLineEnds, '\0');
-    room.resize(PlacePlainOnStream(plainColumn, text, ending, room));
+  std::string room(text.size() + kPlainStreamLineEnds, '\0');
+  const int columnBefore = plainColumn;
+  const size_t placed = PlacePlainOnStream(plainColumn, text, ending, room);
+  Check((placed != kNotPlain) == plain, "the quicker path takes a plain text and no other");
+  if (placed != kNotPlain) {
+    room.resize(placed);
     Check(room == bytes && plainColumn == column, "a plain text's quicker path agrees");
+  } else {
+    Check(plainColumn == columnBefore, "a refused text leaves the column as it was");
   }
 
   std::string expected = lineEndFirst ? "\r\n" : "";

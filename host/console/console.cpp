@@ -62,24 +62,35 @@ void Console::Send(std::string_view bytes) {
 // A plain piece, which is what the program's own lines are, is placed in a buffer of the
 // console's own: a redirected run allocates nothing for them.
 void Console::PrintOnStream(std::string_view text, Ending ending) {
-  const bool plain = IsPlainText(text);
-  if (plain && text.size() + kPlainStreamLineEnds <= plainPiece_.size()) {
-    Send({plainPiece_.data(), PlacePlainOnStream(streamColumn_, text, ending, plainPiece_)});
-    return;
+  if (text.size() + kPlainStreamLineEnds <= plainPiece_.size()) {
+    const size_t placed = PlacePlainOnStream(streamColumn_, text, ending, plainPiece_);
+    if (placed != kNotPlain) {
+      Send({plainPiece_.data(), placed});
+      return;
+    }
   }
+  PrintGrownOnStream(text, ending);
+}
+
+void Console::PrintGrownOnStream(std::string_view text, Ending ending) {
   // A terminal written like a stream still gets no raw control byte. A plain text has none
   // that needs a stand-in, so the character set is not asked for it.
-  const StandIns standIns = OutputIsConsole() && !plain ? TerminalStandIns() : StandIns::kNone;
+  const StandIns standIns =
+      OutputIsConsole() && !IsPlainText(text) ? TerminalStandIns() : StandIns::kNone;
   out_.clear();
   PlaceOnStream(streamColumn_, text, ending, EncodingOf(text), out_, standIns);
   Send(out_);
 }
 
 void Console::Print(std::string_view text, Ending ending) {
-  if (!Drawn()) {
-    PrintOnStream(text, ending);
+  if (Drawn()) {
+    PrintOnDisplay(text, ending);
     return;
   }
+  PrintOnStream(text, ending);
+}
+
+void Console::PrintOnDisplay(std::string_view text, Ending ending) {
   Resume();
   steps_.clear();
   if (IsPlainText(text)) {

@@ -109,6 +109,11 @@ class Console {
   Ink InkFor(const std::vector<DisplayStep>& steps);
   void Print(std::string_view text, Ending ending);
   void PrintOnStream(std::string_view text, Ending ending);
+  // The routes' other paths, kept out of line so that a plain piece on the stream pays for no
+  // frame of theirs: a piece that is not plain or too long for the console's buffer, placed
+  // in a string; a piece on the display.
+  [[gnu::noinline]] void PrintGrownOnStream(std::string_view text, Ending ending);
+  [[gnu::noinline]] void PrintOnDisplay(std::string_view text, Ending ending);
   // After a child or a stop: the size read again, the print position where the display says
   // its cursor stands, and the text area, hidden cursor and colour set up again.
   void TakeDisplayBack();

@@ -122,9 +122,14 @@ bool IsPlainText(std::string_view text);
 // The bytes PlacePlainOnStream may add to a text: a line end before it and one after it.
 inline constexpr size_t kPlainStreamLineEnds = 4;
 
+// What PlacePlainOnStream gives for a text that is not plain.
+inline constexpr size_t kNotPlain = static_cast<size_t>(-1);
+
 // PlaceOnStream of a plain text (IsPlainText) into `bytes`, which has room for the text and
-// kPlainStreamLineEnds more: the same bytes and column, without a string to grow. Gives the
-// number of bytes written.
+// kPlainStreamLineEnds more: the same bytes and column, without a string to grow. The text is
+// checked as it is copied: gives the number of bytes written, or kNotPlain, with `column` as
+// it was, for a text that is not plain. (A bare number, as the caller's test of it is on the
+// path of every piece of a redirected run.)
 size_t PlacePlainOnStream(int& column, std::string_view text, Ending ending, std::span<char> bytes);
 
 }  // namespace quelb

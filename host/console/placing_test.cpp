@@ -321,19 +321,30 @@ TEST(PlaceOnStream, LongTextsGiveTheBytesOfTheirBytesOneByOne) {
 }
 
 // A plain text is told from any other at every length, the short ones below a word and the
-// overlapping last word of the longer ones among them.
+// overlapping last word of the longer ones among them; the quicker path of the stream, which
+// checks as it copies, copies each plain one whole and refuses every other, leaving the
+// column as it was.
 TEST(IsPlainText, AnyByteOutsideTheRangeAtAnyPlace) {
   const char outside[] = {'\0', '\t', '\x1f', '\x7f', '\x80', '\xff'};
   for (size_t length = 0; length <= 20; ++length) {
-    const std::string text(length, '~');
+    std::string text(length, '~');
+    for (size_t at = 0; at < length; ++at) text[at] = static_cast<char>('A' + at);
     EXPECT_TRUE(IsPlainText(text)) << length;
     EXPECT_TRUE(IsPlainText(std::string(length, ' '))) << length;
+    std::string room(length + kPlainStreamLineEnds, '\0');
+    int column = 1;
+    EXPECT_EQ(PlacePlainOnStream(column, text, Ending::kStayOnLine, room), length);
+    EXPECT_EQ(room.substr(0, length), text);
     for (size_t at = 0; at < length; ++at) {
       for (const char byte : outside) {
         std::string changed = text;
         changed[at] = byte;
         EXPECT_FALSE(IsPlainText(changed))
             << int(static_cast<unsigned char>(byte)) << " at " << at << " of " << length;
+        column = 5;
+        EXPECT_EQ(PlacePlainOnStream(column, changed, Ending::kEndLine, room), kNotPlain)
+            << int(static_cast<unsigned char>(byte)) << " at " << at << " of " << length;
+        EXPECT_EQ(column, 5);
       }
     }
   }
@@ -397,7 +408,9 @@ TEST(PlacePlainOnStream, TheBytesAndColumnOfPlaceOnStream) {
         const std::string expected = Stream(column, text, endLine);
         int plainColumn = start;
         std::string room(length + kPlainStreamLineEnds, '\0');
-        room.resize(PlacePlainOnStream(plainColumn, text, EndingOf(endLine), room));
+        const size_t placed = PlacePlainOnStream(plainColumn, text, EndingOf(endLine), room);
+        ASSERT_NE(placed, kNotPlain) << length;
+        room.resize(placed);
         EXPECT_EQ(room, expected) << length << " at column " << start << ", line " << endLine;
         EXPECT_EQ(plainColumn, column) << length << " at column " << start;
       }
