@@ -75,49 +75,25 @@ size_t PlainRunLength(std::string_view text, size_t at) {
   return end - at;
 }
 
-// Sixteen bytes at once, in the machine's vector registers where it has them (the compiler's
-// vector extension, the same code on every machine), as unsigned bytes to add to and signed
-// ones to compare.
-using Block = unsigned char __attribute__((vector_size(16)));
-using SignedBlock = signed char __attribute__((vector_size(16)));
-
-// Copies sixteen bytes and gives whether all of them are plain: a byte is plain when one
-// more than it, read as signed, is above 0x20, since 0x7F and every byte above wrap to a
-// value below zero.
-bool CopyPlainBlock(const char* from, char* to) {
-  Block block;
-  std::memcpy(&block, from, sizeof block);
-  std::memcpy(to, &block, sizeof block);
-  const SignedBlock plain = reinterpret_cast<SignedBlock>(block + 1) > 0x20;
-  std::uint64_t halves[2];
-  std::memcpy(halves, &plain, sizeof halves);
-  return (halves[0] & halves[1]) == ~std::uint64_t{0};
-}
-
-// Copies a text to `to` if every byte of it is plain, a block at a time, checking each block
-// as it goes; the last block overlaps the one before it, so a byte is copied twice alike.
-// Gives whether the text was plain: if not, some bytes may have been copied.
+// Copies a text to `to` if every byte of it is plain, checking each word as it is copied, the
+// last word overlapping the one before it (a byte copied twice alike), as IsPlainText checks
+// one. Gives whether the text was plain: if not, some bytes may have been copied.
 bool CopyPlainText(std::string_view text, char* to) {
   if (text.size() < sizeof(std::uint64_t)) {
-    for (size_t at = 0; at < text.size(); ++at) {
-      if (!IsPlain(text[at])) return false;
-      to[at] = text[at];
-    }
+    if (PlainRunLength(text, 0) != text.size()) return false;
+    text.copy(to, text.size());
     return true;
   }
-  if (text.size() < sizeof(Block)) {
-    const auto copyWord = [&](size_t at) {
-      const std::uint64_t word = WordAt(text, at);
-      std::memcpy(to + at, &word, sizeof word);
-      return IsPlainWord(word);
-    };
-    return copyWord(0) && copyWord(text.size() - sizeof(std::uint64_t));
+  const auto copyWord = [&](size_t at) {
+    const std::uint64_t word = WordAt(text, at);
+    std::memcpy(to + at, &word, sizeof word);
+    return IsPlainWord(word);
+  };
+  const size_t lastWord = text.size() - sizeof(std::uint64_t);
+  for (size_t at = 0; at < lastWord; at += sizeof(std::uint64_t)) {
+    if (!copyWord(at)) return false;
   }
-  const size_t lastBlock = text.size() - sizeof(Block);
-  for (size_t at = 0; at < lastBlock; at += sizeof(Block)) {
-    if (!CopyPlainBlock(text.data() + at, to + at)) return false;
-  }
-  return CopyPlainBlock(text.data() + lastBlock, to + lastBlock);
+  return copyWord(lastWord);
 }
 
 // The glyph that starts at `text[at]`. In a UTF-8 locale a well-formed sequence of a printable
