@@ -13,7 +13,7 @@
 #include "host/system/command_line.h"
 #include "host/system/error_report.h"
 #include "schedule/notes.h"
-#include "schedule/preview.h"
+#include "schedule/run_dates.h"
 #include "schedule/tail.h"
 #include "util/date.h"
 

@@ -8,7 +8,7 @@
 #include "host/system/command_line.h"
 #include "host/system/error_report.h"
 #include "schedule/description.h"
-#include "schedule/preview.h"
+#include "schedule/run_dates.h"
 #include "schedule/tail.h"
 
 namespace quelb {

@@ -21,7 +21,7 @@
 #include "schedule/forms.h"
 #include "schedule/notes.h"
 #include "schedule/number.h"
-#include "schedule/preview.h"
+#include "schedule/run_dates.h"
 #include "schedule/tail.h"
 #include "schedule/verdict.h"
 #include "schedule/weekday.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "schedule/preview.h"
+#include "schedule/run_dates.h"
 #include "util/date.h"
 
 namespace quelb {

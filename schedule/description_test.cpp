@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "schedule/preview.h"
+#include "schedule/run_dates.h"
 #include "schedule/tail.h"
 
 namespace quelb {

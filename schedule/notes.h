@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "schedule/description.h"
-#include "schedule/preview.h"
+#include "schedule/run_dates.h"
 #include "schedule/tail.h"
 
 namespace quelb {

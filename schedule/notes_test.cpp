@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "schedule/preview.h"
+#include "schedule/run_dates.h"
 #include "schedule/tail.h"
 
 namespace quelb {

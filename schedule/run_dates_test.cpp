@@ -1,5 +1,5 @@
 // The preview's reading of tails and its lists of dates, judged as runs judge them.
-#include "schedule/preview.h"
+#include "schedule/run_dates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // A tail judged on a date exactly as a run judges it, and read by judging it on a whole month.
-#include "schedule/preview.h"
+#include "schedule/run_dates.h"
 
 #include <algorithm>
 #include <array>
