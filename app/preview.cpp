@@ -12,9 +12,11 @@
 #include "host/system/clock.h"
 #include "host/system/command_line.h"
 #include "host/system/error_report.h"
+#include "schedule/forms.h"
 #include "schedule/notes.h"
 #include "schedule/run_dates.h"
 #include "schedule/tail.h"
+#include "schedule/verdict.h"
 #include "util/date.h"
 
 namespace quelb {
@@ -80,19 +82,19 @@ ListStart ReadListStart(std::string_view rest, Date today, const PreviewTarget& 
 
 // The lines of a schedule that can be read, and the status they end with: the reading, the
 // notes on its likely mistakes, then the dates from `start` on or why there are none.
-int ListDates(const CommandTail& tail, const ScheduleReading& reading, CountWritten written,
-              Date start, Date today, int count, const PreviewTarget& target) {
+int ListDates(const Schedule& schedule, CountWritten written, Date start, Date today, int count,
+              const PreviewTarget& target) {
   const std::string lineEnd(target.lineEnd);
-  std::string text = DescribeReading(reading, target.characters) + lineEnd;
-  for (const std::string& note : LikelyMistakeNotes(tail, reading, written, target.characters)) {
+  std::string text = DescribeReading(schedule, target.characters) + lineEnd;
+  for (const std::string& note : LikelyMistakeNotes(schedule, written, target.characters)) {
     text += note + lineEnd;
   }
   int status = kDatesListed;
-  if (!RunsOnSomeDay(reading)) {
-    text += NeverRunsReason(reading, target.characters) + lineEnd;
+  if (!RunsOnSomeDay(schedule)) {
+    text += NeverRunsReason(schedule, target.characters) + lineEnd;
     status = kNoDateListed;
   } else {
-    const std::vector<Date> dates = NextRunDates(tail, start, count);
+    const std::vector<Date> dates = NextRunDates(schedule, start, count);
     for (const Date date : dates) {
       text += DateLine(date, date == today ? DateMark::kToday : DateMark::kOtherDay) + lineEnd;
     }
@@ -117,14 +119,15 @@ std::string RunTimeErrorWords(int number) {
          std::string(RunTimeErrorMessage(number));
 }
 
-std::string FaultMessage(const ScheduleReading& reading, Characters characters, Speaker speaker) {
-  const std::string schedule = Quoted(reading.schedule, characters);
-  switch (*reading.fault) {
-    case DayOutcome::kShortMask:
+std::string FaultMessage(ScheduleFault fault, std::string_view tail, Characters characters,
+                         Speaker speaker) {
+  const std::string schedule = Quoted(tail, characters);
+  switch (fault) {
+    case ScheduleFault::kShortMask:
       return schedule +
              " begins with Y or N, so it is read as a mask, and a mask needs seven days: " +
              std::string(StopsWith(speaker)) + RunTimeErrorWords(kIllegalFunctionCall);
-    case DayOutcome::kMonthlyUsage:
+    case ScheduleFault::kMonthlyUsage:
       return schedule +
              " is too short for a monthly schedule (= and two characters for the day, then the "
              "command, as in =05 " +
@@ -133,11 +136,12 @@ std::string FaultMessage(const ScheduleReading& reading, Characters characters, 
                   ? "a run would print its usage text, " + std::string(texts::kMonthlyUsage) +
                         ", and run nothing"
                   : std::string("nothing is run"));
-    default:
-      return "the day field " + Quoted(reading.schedule.substr(1), characters) +
-             " of a monthly schedule cannot be read as a number: " +
-             std::string(StopsWith(speaker)) + RunTimeErrorWords(kTypeMismatch);
+    case ScheduleFault::kUnreadableMonthDay:
+      break;
   }
+  return "the day field " + Quoted(tail.substr(1, 2), characters) +
+         " of a monthly schedule cannot be read as a number: " + std::string(StopsWith(speaker)) +
+         RunTimeErrorWords(kTypeMismatch);
 }
 
 std::string CommandTooLongMessage(size_t length, Speaker speaker) {
@@ -169,18 +173,18 @@ std::optional<int> PreviewSchedule(std::string_view rawTail, Date today,
   const CommandTail tail = NormaliseTail(std::string_view(rest.asTyped).substr(start.wordLength));
   if (tail.text.empty()) return Complain(target, "--next needs a schedule", UsageLine::kShown);
 
-  const ScheduleReading reading = ReadSchedule(tail);
-  if (reading.fault) {
-    return Complain(target, FaultMessage(reading, target.characters, Speaker::kPreview),
+  const std::optional<Schedule> schedule = ReadSchedule(tail);
+  if (const std::optional<ScheduleFault> fault = FaultOf(schedule)) {
+    return Complain(target, FaultMessage(*fault, tail.text, target.characters, Speaker::kPreview),
                     UsageLine::kOmitted);
   }
-  if (RunsOnSomeDay(reading) && reading.command.size() > kLongestCommand) {
-    return Complain(target, CommandTooLongMessage(reading.command.size(), Speaker::kPreview),
+  if (RunsOnSomeDay(*schedule) && schedule->command.size() > kLongestCommand) {
+    return Complain(target, CommandTooLongMessage(schedule->command.size(), Speaker::kPreview),
                     UsageLine::kOmitted);
   }
   const CountWritten written =
       word == kOption ? CountWritten::kDefault : CountWritten::kAfterEquals;
-  return ListDates(tail, reading, written, *start.date, today, *count, target);
+  return ListDates(*schedule, written, *start.date, today, *count, target);
 }
 
 Characters QuotingCharacters(std::string_view rawTail, EncodingQuery askEncoding) {

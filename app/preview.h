@@ -12,6 +12,7 @@
 #include "host/system/locale.h"
 #include "host/system/writer.h"
 #include "schedule/description.h"
+#include "schedule/verdict.h"
 #include "util/date.h"
 
 namespace quelb {
@@ -31,8 +32,9 @@ enum class Speaker { kPreview, kQuietRun };
 // "run-time error 5, Illegal function call".
 std::string RunTimeErrorWords(int number);
 
-// Why a run cannot read a schedule, and what it does instead: for a reading with a fault.
-std::string FaultMessage(const ScheduleReading& reading, Characters characters, Speaker speaker);
+// Why a run cannot read the schedule of `tail` (upper-cased), and what it does instead.
+std::string FaultMessage(ScheduleFault fault, std::string_view tail, Characters characters,
+                         Speaker speaker);
 
 // Why a command of `length` bytes, longer than the interpreter takes, stops a run on its days.
 std::string CommandTooLongMessage(size_t length, Speaker speaker);

@@ -8,8 +8,9 @@
 #include "host/system/command_line.h"
 #include "host/system/error_report.h"
 #include "schedule/description.h"
-#include "schedule/run_dates.h"
+#include "schedule/forms.h"
 #include "schedule/tail.h"
+#include "schedule/verdict.h"
 
 namespace quelb {
 namespace {
@@ -40,20 +41,21 @@ int Tell(const QuietTarget& target, const std::string& message, int status) {
 // What a fault that a run meets on every date ends with: its run-time error, or, for the
 // monthly usage text, which would run nothing on any date, the status of a schedule that never
 // runs.
-int FaultStatus(DayOutcome fault) {
+int FaultStatus(ScheduleFault fault) {
   switch (fault) {
-    case DayOutcome::kShortMask:
+    case ScheduleFault::kShortMask:
       return kIllegalFunctionCall;
-    case DayOutcome::kUnreadableMonthDay:
+    case ScheduleFault::kUnreadableMonthDay:
       return kTypeMismatch;
-    default:
-      return kScheduleNeverRuns;
+    case ScheduleFault::kMonthlyUsage:
+      break;
   }
+  return kScheduleNeverRuns;
 }
 
 // The preview's reason, as the rest of a line that begins "quelb: ".
-std::string NeverRunsMessage(const ScheduleReading& reading) {
-  std::string reason = NeverRunsReason(reading, kQuietCharacters);
+std::string NeverRunsMessage(const Schedule& schedule) {
+  std::string reason = NeverRunsReason(schedule, kQuietCharacters);
   if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] += 'a' - 'A';
   return reason;
 }
@@ -78,19 +80,17 @@ int Launch(const std::string& command, const QuietTarget& target) {
 
 int RunQuietTail(const CommandTail& tail, Date today, const QuietTarget& target) {
   // Checked whatever today is, so that a mistake shows on the first run, not weeks later.
-  const ScheduleReading reading = ReadSchedule(tail);
-  if (reading.fault) {
-    return Tell(target, FaultMessage(reading, kQuietCharacters, Speaker::kQuietRun),
-                FaultStatus(*reading.fault));
+  const std::optional<Schedule> schedule = ReadSchedule(tail);
+  if (const std::optional<ScheduleFault> fault = FaultOf(schedule)) {
+    return Tell(target, FaultMessage(*fault, tail.text, kQuietCharacters, Speaker::kQuietRun),
+                FaultStatus(*fault));
   }
-  if (!RunsOnSomeDay(reading)) return Tell(target, NeverRunsMessage(reading), kScheduleNeverRuns);
-  const std::optional<Verdict> verdict = VerdictOnDate(tail, today);
-  // Every other verdict is a refusal: a fault would have been the reading's on every date.
-  if (!verdict ||
-      (verdict->kind != VerdictKind::kRunEvent && verdict->kind != VerdictKind::kRunMonthlyEvent)) {
-    return 0;
+  if (!RunsOnSomeDay(*schedule)) {
+    return Tell(target, NeverRunsMessage(*schedule), kScheduleNeverRuns);
   }
-  return Launch(verdict->eventCommand, target);
+  // Every other verdict is a refusal: a fault would have been told on every date.
+  if (!StartsTheCommand(JudgeSchedule(*schedule, FactsOf(today)))) return 0;
+  return Launch(schedule->command, target);
 }
 
 }  // namespace

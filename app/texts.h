@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "schedule/forms.h"
+
 namespace quelb::texts {
 
 // QUELB_VERSION comes from the build, where the version is stated once.
@@ -46,5 +48,9 @@ inline constexpr std::string_view kMonthlyUsage = "QUELB =dd executable command 
 inline constexpr std::string_view kExecutingMonthlyEvent = "Executing Monthly Event ";
 inline constexpr std::string_view kThisIsNotDay = "This is not day ";
 inline constexpr std::string_view kOfTheMonth = " of the month.";
+
+// The day a refusal names: a day code's day word, the words of a mask whose letter for today is
+// not Y, or the day word as read.
+std::string_view RefusedDay(const Schedule& schedule);
 
 }  // namespace quelb::texts

@@ -5,8 +5,6 @@
 #include <array>
 #include <vector>
 
-#include "schedule/number.h"
-#include "schedule/verdict.h"
 #include "schedule/weekday.h"
 #include "util/utf8.h"
 
@@ -65,21 +63,22 @@ void AppendAscii(std::string& shown, char byte) {
   shown += byte;
 }
 
-std::string_view FormName(PreviewForm form) {
+std::string_view FormName(ScheduleForm form) {
   switch (form) {
-    case PreviewForm::kDayWord:
+    case ScheduleForm::kDayWord:
       return "Day word";
-    case PreviewForm::kDayCode:
+    case ScheduleForm::kDayCode:
       return "Day code";
-    case PreviewForm::kMask:
+    case ScheduleForm::kMask:
       return "Mask";
-    case PreviewForm::kMonthly:
-      return "Monthly";
+    case ScheduleForm::kMonthly:
+    case ScheduleForm::kMonthlyUsage:
+      break;
   }
-  return "";
+  return "Monthly";
 }
 
-std::string WeekdaysNamed(const std::array<bool, 7>& weekdays) {
+std::string WeekdaysNamed(const Weekdays& weekdays) {
   std::vector<std::string> names;
   for (size_t i = 0; i < weekdays.size(); ++i) {
     if (weekdays[i]) names.emplace_back(kDayNames[i]);
@@ -98,11 +97,10 @@ std::string_view MonthsWithout(int day) {
   return "";
 }
 
-std::string MonthDaysNamed(const std::array<bool, 31>& monthDays) {
-  const auto* found = std::find(monthDays.begin(), monthDays.end(), true);
-  if (found == monthDays.end()) return "on no day";
-  const int day = static_cast<int>(found - monthDays.begin()) + 1;
-  return "on day " + std::to_string(day) + " of the month" + std::string(MonthsWithout(day));
+std::string MonthDaysNamed(const MonthDay& monthDay) {
+  const std::optional<int> day = DayOfMonthNamed(monthDay);
+  if (!day) return "on no day";
+  return "on day " + std::to_string(*day) + " of the month" + std::string(MonthsWithout(*day));
 }
 
 // The distance between two short words in single-letter edits, swapping two neighbours counted
@@ -171,9 +169,9 @@ std::string NumberText(double value) {
   return text + "." + digits;
 }
 
-std::string MonthlyNeverRuns(const std::string& schedule, Characters characters) {
-  const std::string field = schedule.substr(1);
-  const double value = ReadNumber(field).value_or(0);
+std::string MonthlyNeverRuns(const Schedule& schedule, Characters characters) {
+  const std::string_view field = MonthDayField(schedule);
+  const double value = schedule.monthDay.number;
   const std::string number = NumberText(value);
   const std::string reason =
       "Never runs: the day field " + Quoted(field, characters) + " reads as " + number;
@@ -223,28 +221,30 @@ std::string Quoted(std::string_view text, Characters characters) {
   return shown + "\"";
 }
 
-std::string DescribeReading(const ScheduleReading& reading, Characters characters) {
-  const std::string days = reading.form == PreviewForm::kMonthly ? MonthDaysNamed(reading.monthDays)
-                                                                 : WeekdaysNamed(reading.weekdays);
-  std::string line = std::string(FormName(reading.form)) + " " +
-                     Quoted(reading.schedule, characters) + ": " + days + "; command " +
-                     Quoted(reading.command, characters);
-  if (reading.command.empty()) line += " (the interpreter alone, for you to work in)";
+std::string DescribeReading(const Schedule& schedule, Characters characters) {
+  const bool monthly = schedule.form == ScheduleForm::kMonthly;
+  const std::string days =
+      monthly ? MonthDaysNamed(schedule.monthDay) : WeekdaysNamed(schedule.weekdays);
+  std::string line = std::string(FormName(schedule.form)) + " " +
+                     Quoted(schedule.text, characters) + ": " + days + "; command " +
+                     Quoted(schedule.command, characters);
+  if (schedule.command.empty()) line += " (the interpreter alone, for you to work in)";
   return line;
 }
 
-std::string NeverRunsReason(const ScheduleReading& reading, Characters characters) {
-  switch (reading.form) {
-    case PreviewForm::kMask:
-      return "Never runs: the mask " + Quoted(reading.schedule, characters) +
+std::string NeverRunsReason(const Schedule& schedule, Characters characters) {
+  switch (schedule.form) {
+    case ScheduleForm::kMask:
+      return "Never runs: the mask " + Quoted(schedule.text, characters) +
              " holds no Y, and only a Y marks a day.";
-    case PreviewForm::kMonthly:
-      return MonthlyNeverRuns(reading.schedule, characters);
-    case PreviewForm::kDayWord:
-    case PreviewForm::kDayCode:
+    case ScheduleForm::kMonthly:
+    case ScheduleForm::kMonthlyUsage:
+      return MonthlyNeverRuns(schedule, characters);
+    case ScheduleForm::kDayWord:
+    case ScheduleForm::kDayCode:
       break;
   }
-  return DayWordNeverRuns(reading.schedule, characters);
+  return DayWordNeverRuns(schedule.text, characters);
 }
 
 std::string DateLine(Date date, DateMark mark) {

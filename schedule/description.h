@@ -8,15 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "schedule/run_dates.h"
+#include "schedule/forms.h"
 #include "util/date.h"
 
 namespace quelb {
-
-// The weekdays' names, Sunday first as in a mask. Rows of fixed size, so that the table needs no
-// relocation at start-up.
-inline constexpr char kWeekdayNames[7][10] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                              "Thursday", "Friday", "Saturday"};
 
 // Names joined as in English: "A", "A and B", "A, B and C", with `last` ("and", "or") before
 // the last.
@@ -31,13 +26,13 @@ enum class Characters { kUtf8, kAsciiOnly };
 // categories Cc, Cf, Zl, Zp, Co and Cn (the C1 controls, direction marks, tags, unassigned).
 std::string Quoted(std::string_view text, Characters characters);
 
-// The reading of a tail that can be read: its form, the schedule as read, the days it names
+// The reading of a schedule without a fault: its form, the schedule as read, the days it names
 // and the command, as in `Mask "NYNYNYN": on Monday, Wednesday and Friday; command " x"`.
-std::string DescribeReading(const ScheduleReading& reading, Characters characters);
+std::string DescribeReading(const Schedule& schedule, Characters characters);
 
-// Why a reading that runs on no day never runs; for a day word, the weekdays it could have
+// Why a schedule that runs on no day never runs; for a day word, the weekdays it could have
 // been meant for.
-std::string NeverRunsReason(const ScheduleReading& reading, Characters characters);
+std::string NeverRunsReason(const Schedule& schedule, Characters characters);
 
 // Whether a listed date is the one the preview starts from.
 enum class DateMark { kOtherDay, kToday };

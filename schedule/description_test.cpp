@@ -6,8 +6,9 @@
 
 #include <string>
 
-#include "schedule/run_dates.h"
+#include "schedule/forms.h"
 #include "schedule/tail.h"
+#include "schedule/verdict.h"
 
 namespace quelb {
 namespace {
@@ -74,7 +75,7 @@ TEST(Quoted, NoControlOrInvisibleCharacterStaysRaw) {
 }
 
 std::string ReadingOf(std::string_view typed) {
-  return DescribeReading(ReadSchedule(NormaliseTail(typed)), Characters::kUtf8);
+  return DescribeReading(*ReadSchedule(NormaliseTail(typed)), Characters::kUtf8);
 }
 
 TEST(DescribeReading, FormScheduleDaysAndCommand) {
@@ -144,9 +145,9 @@ TEST(NeverRunsReason, SaysWhyAndWhatADayWordCouldHaveBeen) {
        "month begin at 1."},
   };
   for (const Case& c : cases) {
-    const ScheduleReading reading = ReadSchedule(NormaliseTail(c.typed));
-    ASSERT_FALSE(RunsOnSomeDay(reading)) << "case: " << c.typed;
-    EXPECT_EQ(NeverRunsReason(reading, Characters::kUtf8), c.reason) << "case: " << c.typed;
+    const Schedule schedule = *ReadSchedule(NormaliseTail(c.typed));
+    ASSERT_FALSE(RunsOnSomeDay(schedule)) << "case: " << c.typed;
+    EXPECT_EQ(NeverRunsReason(schedule, Characters::kUtf8), c.reason) << "case: " << c.typed;
   }
 }
 

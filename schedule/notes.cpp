@@ -7,14 +7,10 @@
 #include <optional>
 #include <string_view>
 
-#include "schedule/verdict.h"
-
 namespace quelb {
 namespace {
 
-constexpr size_t kMaskLength = 7;
 constexpr size_t kDayWordLength = 3;
-using Weekdays = std::array<bool, 7>;  // Sunday first, as in a mask
 
 // A day written inside a day word, by its word, its name or its code (0 Sunday to 6 Saturday),
 // and the position just after it.
@@ -45,7 +41,7 @@ std::vector<DayToken> DayWordsAt(std::string_view word, size_t at) {
   std::vector<DayToken> tokens;
   for (int day = 0; day < 7; ++day) {
     if (word.substr(at, kDayWordLength) != kDayWords[day]) continue;
-    const std::string name = UpperCaseLetters(kWeekdayNames[day]);
+    const std::string name = UpperCaseLetters(kDayNames[day]);
     size_t end = at + kDayWordLength;
     for (size_t i = kDayWordLength; i < name.size() && end < word.size() && word[end] == name[i];
          ++i) {
@@ -148,8 +144,8 @@ std::string MaskOf(const Weekdays& days) {
 std::string RangesNamed(const std::vector<DayRange>& ranges) {
   std::vector<std::string> words;
   for (const DayRange range : ranges) {
-    std::string named = kWeekdayNames[range.first];
-    if (range.last != range.first) named += std::string(" to ") + kWeekdayNames[range.last];
+    std::string named = kDayNames[range.first];
+    if (range.last != range.first) named += std::string(" to ") + kDayNames[range.last];
     if (std::find(words.begin(), words.end(), named) == words.end()) words.push_back(named);
   }
   return JoinedWords(words, "and");
@@ -172,61 +168,60 @@ std::string Note(std::initializer_list<std::string_view> pieces) {
 
 // A day word that names other days than a run reads in it (MON,THU, MON-FRI, MONTHU, 2-6),
 // or one longer than three letters that is no way of writing its own day (MONX).
-std::optional<std::string> DayWordNote(const ScheduleReading& reading, Characters characters) {
-  if (reading.form != PreviewForm::kDayWord && reading.form != PreviewForm::kDayCode) {
+std::optional<std::string> DayWordNote(const Schedule& schedule, Characters characters) {
+  if (schedule.form != ScheduleForm::kDayWord && schedule.form != ScheduleForm::kDayCode) {
     return std::nullopt;
   }
-  const std::string word = Quoted(reading.schedule, characters);
-  const std::optional<int> dayRead = DayReadOf(reading.weekdays);
-  const std::optional<std::vector<DayRange>> meant = DayListReader(reading.schedule).Read();
+  const std::string word = Quoted(schedule.text, characters);
+  const std::optional<int> dayRead = DayReadOf(schedule.weekdays);
+  const std::optional<std::vector<DayRange>> meant = DayListReader(schedule.text).Read();
   if (meant) {
     const Weekdays days = DaysOf(*meant);
-    if (days == reading.weekdays) return std::nullopt;
+    if (days == schedule.weekdays) return std::nullopt;
     const std::string forMeant = "; for " + RangesNamed(*meant) + " write the mask " + MaskOf(days);
     if (!dayRead) {
       return Note({"a day word names one weekday, and ", word, " names none", forMeant, "."});
     }
     return Note({"a day word names one weekday by its first three letters, so ", word, " runs on ",
-                 kWeekdayNames[*dayRead], "s alone", forMeant, "."});
+                 kDayNames[*dayRead], "s alone", forMeant, "."});
   }
-  if (!dayRead || reading.schedule.size() <= kDayWordLength) return std::nullopt;
+  if (!dayRead || schedule.text.size() <= kDayWordLength) return std::nullopt;
   return Note({"a day word names one weekday by its first three letters, so ", word, " runs on ",
-               kWeekdayNames[*dayRead], "s alone; for ", kWeekdayNames[*dayRead], "s write ",
+               kDayNames[*dayRead], "s alone; for ", kDayNames[*dayRead], "s write ",
                kDayWords[*dayRead],
                ", and for several days a mask of seven Y or N, Sunday first."});
 }
 
 // A mask that holds more than Y and N (YES BACKUP), or whose command does not begin after a
 // blank (NYNNNNNN x, NIGHTLY.SH).
-std::optional<std::string> MaskNote(const ScheduleReading& reading, Characters characters) {
-  if (reading.form != PreviewForm::kMask) return std::nullopt;
-  const bool onlyYAndN = reading.schedule.find_first_not_of("YN") == std::string::npos;
-  const bool blankFirst = reading.command.empty() || reading.command[0] == ' ';
+std::optional<std::string> MaskNote(const Schedule& schedule, Characters characters) {
+  if (schedule.form != ScheduleForm::kMask) return std::nullopt;
+  const bool onlyYAndN = schedule.text.find_first_not_of("YN") == std::string::npos;
+  const bool blankFirst = schedule.command.empty() || schedule.command[0] == ' ';
   if (onlyYAndN && blankFirst) return std::nullopt;
   const std::string_view opening =
       "a schedule that begins with Y or N is a mask of seven days, Sunday first, so the mask is ";
-  return Note({opening, Quoted(reading.schedule, characters), " and the command ",
-               Quoted(reading.command, characters),
+  return Note({opening, Quoted(schedule.text, characters), " and the command ",
+               Quoted(schedule.command, characters),
                "; write seven Y or N, then a blank and the command."});
 }
 
 // A monthly day whose command does not begin after a blank (=1.5 x, =1,15 x, =123 x).
-std::optional<std::string> MonthlyNote(const CommandTail& tail, const ScheduleReading& reading,
-                                       Characters characters) {
-  if (reading.form != PreviewForm::kMonthly) return std::nullopt;
+std::optional<std::string> MonthlyNote(const Schedule& schedule, Characters characters) {
+  if (schedule.form != ScheduleForm::kMonthly) return std::nullopt;
   // "=5 x" is the day 5, its blank inside the field.
-  if (tail.text[2] == ' ' || tail.text[3] == ' ') return std::nullopt;
-  const auto* found = std::find(reading.monthDays.begin(), reading.monthDays.end(), true);
-  const std::string field = Quoted(reading.schedule.substr(1), characters);
-  const std::string command = Quoted(reading.command, characters);
+  if (schedule.text[2] == ' ' || schedule.command.starts_with(' ')) return std::nullopt;
+  const std::optional<int> found = DayOfMonthNamed(schedule.monthDay);
+  const std::string field = Quoted(MonthDayField(schedule), characters);
+  const std::string command = Quoted(schedule.command, characters);
   const std::string_view opening =
       "the day of a monthly schedule is the two characters after \"=\", here ";
   const std::string_view closing = ", then a blank and the command.";
-  if (found == reading.monthDays.end()) {
+  if (!found) {
     return Note({opening, field, ", and the command ", command,
                  " begins right after them; write the day as two digits", closing});
   }
-  const std::string day = std::to_string(found - reading.monthDays.begin() + 1);
+  const std::string day = std::to_string(*found);
   return Note({opening, field, ", day ", day, ", and the command ", command,
                " begins right after them; for day ", day, " write =", day.size() == 1 ? "0" : "",
                day, closing});
@@ -248,37 +243,37 @@ constexpr std::array<const char*, 10> kNumberWords = {"no",   "one", "two",   "t
                                                       "five", "six", "seven", "eight", "nine"};
 
 // `--next 3 MON x`: the count meant for --next read as the schedule, a schedule as the command.
-std::optional<std::string> CountNote(const ScheduleReading& reading, CountWritten count,
+std::optional<std::string> CountNote(const Schedule& schedule, CountWritten count,
                                      Characters characters) {
   if (count != CountWritten::kDefault) return std::nullopt;
-  const std::string& schedule = reading.schedule;
-  if (reading.form != PreviewForm::kDayWord && reading.form != PreviewForm::kDayCode) {
+  if (schedule.form != ScheduleForm::kDayWord && schedule.form != ScheduleForm::kDayCode) {
     return std::nullopt;
   }
-  if (schedule.size() != 1 || schedule[0] < '1' || schedule[0] > '9') return std::nullopt;
-  const std::string command = UpperCaseLetters(reading.command);
+  const std::string& word = schedule.text;
+  if (word.size() != 1 || word[0] < '1' || word[0] > '9') return std::nullopt;
+  const std::string command = UpperCaseLetters(schedule.command);
   if (!IsScheduleWord(std::string_view(command).substr(0, command.find(' ')))) {
     return std::nullopt;
   }
-  const std::optional<int> day = DayReadOf(reading.weekdays);
-  return Note({"the schedule is ", Quoted(schedule, characters), day ? ", the day code of " : "",
-               day ? kWeekdayNames[*day] : "", day ? "s," : "", " and the command ",
-               Quoted(reading.command, characters), "; for ", kNumberWords[schedule[0] - '0'],
-               " dates write --next=", schedule, "."});
+  const std::optional<int> day = DayReadOf(schedule.weekdays);
+  return Note({"the schedule is ", Quoted(word, characters), day ? ", the day code of " : "",
+               day ? kDayNames[*day] : "", day ? "s," : "", " and the command ",
+               Quoted(schedule.command, characters), "; for ", kNumberWords[word[0] - '0'],
+               " dates write --next=", word, "."});
 }
 
 }  // namespace
 
-std::vector<std::string> LikelyMistakeNotes(const CommandTail& tail, const ScheduleReading& reading,
-                                            CountWritten count, Characters characters) {
+std::vector<std::string> LikelyMistakeNotes(const Schedule& schedule, CountWritten count,
+                                            Characters characters) {
   std::vector<std::string> notes;
   const auto add = [&notes](std::optional<std::string> note) {
     if (note) notes.push_back(std::move(*note));
   };
-  add(CountNote(reading, count, characters));
-  add(DayWordNote(reading, characters));
-  add(MaskNote(reading, characters));
-  add(MonthlyNote(tail, reading, characters));
+  add(CountNote(schedule, count, characters));
+  add(DayWordNote(schedule, characters));
+  add(MaskNote(schedule, characters));
+  add(MonthlyNote(schedule, characters));
   return notes;
 }
 

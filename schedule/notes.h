@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "schedule/description.h"
-#include "schedule/run_dates.h"
-#include "schedule/tail.h"
+#include "schedule/forms.h"
 
 namespace quelb {
 
@@ -17,9 +16,9 @@ namespace quelb {
 // may have been meant to take the next word as the count, or `--next=N`.
 enum class CountWritten { kDefault, kAfterEquals };
 
-// One line beginning "Note: " for each likely mistake in `tail`, which `reading` is the reading
-// of; none for a tail whose reading is plainly meant.
-std::vector<std::string> LikelyMistakeNotes(const CommandTail& tail, const ScheduleReading& reading,
-                                            CountWritten count, Characters characters);
+// One line beginning "Note: " for each likely mistake in a schedule without a fault; none for a
+// schedule that is plainly meant.
+std::vector<std::string> LikelyMistakeNotes(const Schedule& schedule, CountWritten count,
+                                            Characters characters);
 
 }  // namespace quelb

@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "schedule/run_dates.h"
+#include "schedule/forms.h"
 #include "schedule/tail.h"
 
 namespace quelb {
 namespace {
 
 std::vector<std::string> NotesOf(std::string_view typed, CountWritten count) {
-  const CommandTail tail = NormaliseTail(typed);
-  return LikelyMistakeNotes(tail, ReadSchedule(tail), count, Characters::kUtf8);
+  return LikelyMistakeNotes(*ReadSchedule(NormaliseTail(typed)), count, Characters::kUtf8);
 }
 
 const std::string kOneDay = "Note: a day word names one weekday by its first three letters, so ";
@@ -205,7 +204,7 @@ TEST(LikelyMistakeNotes, NoneForAPlainlyMeantSchedule) {
 // day of the month; each alone and before a command.
 std::vector<std::string> PlainSchedules() {
   std::vector<std::string> schedules;
-  for (const char* name : kWeekdayNames) {
+  for (const char* name : kDayNames) {
     const std::string full = UpperCaseLetters(name);
     for (const std::string& word : {full.substr(0, 3), full}) {
       for (unsigned small = 0; small < (1U << word.size()); ++small) {

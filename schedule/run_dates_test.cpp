@@ -1,101 +1,33 @@
-// The preview's reading of tails and its lists of dates, judged as runs judge them.
+// The dates a schedule runs on, listed from a start date, held to the verdict of a run on each
+// date and to the calendar of the standard library.
 #include "schedule/run_dates.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "schedule/tail.h"
+#include "schedule/verdict.h"
 
 namespace quelb {
 namespace {
 
-// The days a reading names, written as a mask (Sunday first) or as "day N".
-std::string DaysOf(const ScheduleReading& reading) {
-  if (reading.form == PreviewForm::kMonthly) {
-    for (size_t i = 0; i < reading.monthDays.size(); ++i) {
-      if (reading.monthDays[i]) return "day " + std::to_string(i + 1);
-    }
-    return "none";
-  }
-  std::string mask;
-  for (const bool day : reading.weekdays) mask += day ? 'Y' : 'N';
-  return mask;
-}
-
-TEST(ReadSchedule, FormScheduleCommandAndDays) {
-  struct Case {
-    std::string typed;
-    PreviewForm form;
-    std::string schedule;
-    std::string command;
-    std::string days;
-  };
-  const Case cases[] = {
-      {"MON backup.sh", PreviewForm::kDayWord, "MON", "backup.sh", "NYNNNNN"},
-      {"monday Backup", PreviewForm::kDayWord, "MONDAY", "Backup", "NYNNNNN"},
-      {"MON", PreviewForm::kDayWord, "MON", "", "NYNNNNN"},
-      {"MON\tX y", PreviewForm::kDayWord, "MON\tX", "y", "NYNNNNN"},
-      {"6 x", PreviewForm::kDayCode, "6", "x", "NNNNNYN"},
-      {"1 x", PreviewForm::kDayCode, "1", "x", "YNNNNNN"},
-      {"12 x", PreviewForm::kDayWord, "12", "x", "NNNNNNN"},
-      {"8 x", PreviewForm::kDayWord, "8", "x", "NNNNNNN"},
-      {"FIR x", PreviewForm::kDayWord, "FIR", "x", "NNNNNNN"},
-      {"NYNYNYN  x", PreviewForm::kMask, "NYNYNYN", "  x", "NYNYNYN"},
-      {"yes backup", PreviewForm::kMask, "YES BAC", "kup", "YNNNNNN"},
-      {"NNNNNNN", PreviewForm::kMask, "NNNNNNN", "", "NNNNNNN"},
-      {"YYYYYYY", PreviewForm::kMask, "YYYYYYY", "", "YYYYYYY"},
-      {"=15 x", PreviewForm::kMonthly, "=15", " x", "day 15"},
-      {"=5 x", PreviewForm::kMonthly, "=5 ", "x", "day 5"},
-      {"=15x", PreviewForm::kMonthly, "=15", "x", "day 15"},
-      {"=&7 x", PreviewForm::kMonthly, "=&7", " x", "day 7"},
-      {"=31 x", PreviewForm::kMonthly, "=31", " x", "day 31"},
-      {"==15 x", PreviewForm::kMonthly, "==1", "5 x", "none"},
-      {"=32 x", PreviewForm::kMonthly, "=32", " x", "none"},
-      {"=.5 x", PreviewForm::kMonthly, "=.5", " x", "none"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("case: " + c.typed);
-    const ScheduleReading reading = ReadSchedule(NormaliseTail(c.typed));
-    EXPECT_FALSE(reading.fault.has_value());
-    EXPECT_EQ(reading.form, c.form);
-    EXPECT_EQ(reading.schedule, c.schedule);
-    EXPECT_EQ(reading.command, c.command);
-    EXPECT_EQ(DaysOf(reading), c.days);
-    EXPECT_EQ(RunsOnSomeDay(reading), c.days != "NNNNNNN" && c.days != "none");
-  }
-}
-
-TEST(ReadSchedule, TailsARunCannotRead) {
-  struct Case {
-    std::string typed;
-    DayOutcome fault;
-    std::string schedule;
-  };
-  const Case cases[] = {
-      {"YNN", DayOutcome::kShortMask, "YNN"},
-      {"y echo", DayOutcome::kShortMask, "Y ECHO"},
-      {"=1", DayOutcome::kMonthlyUsage, "=1"},
-      {"=15", DayOutcome::kMonthlyUsage, "=15"},
-      {"=", DayOutcome::kMonthlyUsage, "="},
-      {"=%5 x", DayOutcome::kUnreadableMonthDay, "=%5"},
-      {"= % x", DayOutcome::kUnreadableMonthDay, "= %"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("case: " + c.typed);
-    const ScheduleReading reading = ReadSchedule(NormaliseTail(c.typed));
-    EXPECT_EQ(reading.fault, c.fault);
-    EXPECT_EQ(reading.schedule, c.schedule);
-    EXPECT_FALSE(RunsOnSomeDay(reading));
-  }
-}
+namespace chr = std::chrono;
 
 std::vector<std::string> IsoDates(const std::vector<Date>& dates) {
   std::vector<std::string> iso;
   iso.reserve(dates.size());
   for (const Date date : dates) iso.push_back(IsoDateText(date));
   return iso;
+}
+
+std::vector<std::string> NextOf(std::string_view typed, Date start, int count) {
+  const std::optional<Schedule> schedule = ReadSchedule(NormaliseTail(typed));
+  if (!schedule) return {"no schedule"};
+  return IsoDates(NextRunDates(*schedule, start, count));
 }
 
 TEST(NextRunDates, FromTheStartDateOnUntilTheCountOrTheCalendarsEnd) {
@@ -116,44 +48,75 @@ TEST(NextRunDates, FromTheStartDateOnUntilTheCountOrTheCalendarsEnd) {
       {"MON x", {9999, 12, 25}, 7, {"9999-12-27"}},
       {"=15 x", {9999, 12, 25}, 7, {}},
       {"FIR x", {2027, 2, 15}, 7, {}},
-      {"YNN", {2027, 2, 15}, 7, {}},
+      {"=32 x", {2027, 2, 15}, 7, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("case: " + c.typed + " from " + IsoDateText(c.start));
-    EXPECT_EQ(IsoDates(NextRunDates(NormaliseTail(c.typed), c.start, c.count)), c.dates);
+    EXPECT_EQ(NextOf(c.typed, c.start, c.count), c.dates);
   }
 }
 
 TEST(NextRunDates, AThousandDates) {
-  const std::vector<Date> dates = NextRunDates(NormaliseTail("YYYYYYY"), {2027, 1, 1}, 1000);
+  const std::vector<std::string> dates = NextOf("YYYYYYY", {2027, 1, 1}, 1000);
   ASSERT_EQ(dates.size(), 1000U);
-  EXPECT_EQ(IsoDateText(dates.back()), "2029-09-26");
+  EXPECT_EQ(dates.back(), "2029-09-26");
 }
 
-TEST(NextRunDates, EveryDateListedThatARunOnItWouldRun) {
-  // The list judges each weekday and day of the month once; a date by date judgement of the
-  // same span, across the leap days of 2096 and 2104 and the one 2100 does not have, must agree.
-  for (const char* typed : {"MON x", "4 x", "NYNNNYY x", "=29 x", "=31 x", "=&7 x"}) {
-    SCOPED_TRACE(typed);
-    const CommandTail tail = NormaliseTail(typed);
-    std::vector<Date> want;
-    for (std::optional<Date> date = Date{2095, 12, 30}; date && date->year < 2105;
-         date = NextDay(*date)) {
-      if (JudgeOnDate(tail, *date) == DayOutcome::kRuns) want.push_back(*date);
+// What a date is by the standard library's proleptic Gregorian calendar.
+struct CalendarDay {
+  unsigned weekday;  // 0 Sunday
+  unsigned day;
+  bool lastOfMonth;
+};
+
+CalendarDay CalendarDayOf(Date date) {
+  const chr::year_month_day ymd{chr::year(date.year), chr::month(date.month), chr::day(date.day)};
+  const chr::year_month_day_last last{ymd.year(), chr::month_day_last(ymd.month())};
+  return {chr::weekday(chr::sys_days(ymd)).c_encoding(), static_cast<unsigned>(ymd.day()),
+          ymd.day() == last.day()};
+}
+
+// Every date of 1999 to 2001 and of 2096 to 2104, across the leap days of 2000, 2096 and 2104
+// and the one 2100 does not have: a run's verdict on each date is what the calendar says of
+// it, and the list from the first date holds exactly the dates a run starts the command on.
+TEST(NextRunDates, EveryDateListedIsADateARunStartsTheCommandOn) {
+  struct Case {
+    std::string typed;
+    std::function<bool(CalendarDay)> runs;
+  };
+  const Case cases[] = {
+      {"MON x", [](CalendarDay d) { return d.weekday == 1; }},
+      {"thursday x", [](CalendarDay d) { return d.weekday == 4; }},
+      {"4 x", [](CalendarDay d) { return d.weekday == 3; }},
+      {"NYNNNYY x", [](CalendarDay d) { return d.weekday == 1 || d.weekday >= 5; }},
+      {"YES BACKUP", [](CalendarDay d) { return d.weekday == 0; }},
+      {"=15 x", [](CalendarDay d) { return d.day == 15; }},
+      {"=5 x", [](CalendarDay d) { return d.day == 5; }},
+      {"=29 x", [](CalendarDay d) { return d.day == 29; }},
+      {"=31 x", [](CalendarDay d) { return d.day == 31; }},
+      {"=&7 x", [](CalendarDay d) { return d.day == 7; }},
+      {"FIR x", [](CalendarDay) { return false; }},
+      {"=32 x", [](CalendarDay) { return false; }},
+  };
+  const Date spans[][2] = {{{1999, 1, 1}, {2001, 12, 31}}, {{2096, 1, 1}, {2104, 12, 31}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case: " + c.typed);
+    const std::optional<Schedule> schedule = ReadSchedule(NormaliseTail(c.typed));
+    ASSERT_TRUE(schedule.has_value());
+    for (const auto& [first, last] : spans) {
+      std::vector<Date> runs;
+      for (std::optional<Date> date = first; date && IsoDateText(*date) <= IsoDateText(last);
+           date = NextDay(*date)) {
+        const bool started = StartsTheCommand(JudgeSchedule(*schedule, FactsOf(*date)));
+        ASSERT_EQ(started, c.runs(CalendarDayOf(*date))) << IsoDateText(*date);
+        if (started) runs.push_back(*date);
+      }
+      // One date more than the span holds, so that the list must stop at the span's end.
+      std::vector<Date> listed = NextRunDates(*schedule, first, static_cast<int>(runs.size()) + 1);
+      if (!listed.empty() && IsoDateText(listed.back()) > IsoDateText(last)) listed.pop_back();
+      EXPECT_EQ(IsoDates(listed), IsoDates(runs)) << "from " << IsoDateText(first);
     }
-    const std::vector<Date> listed =
-        NextRunDates(tail, {2095, 12, 30}, static_cast<int>(want.size()));
-    EXPECT_EQ(IsoDates(listed), IsoDates(want));
   }
-}
-
-TEST(JudgeOnDate, TheOutcomeOfARunOnThatDate) {
-  const CommandTail monday = NormaliseTail("=15 x");
-  EXPECT_EQ(JudgeOnDate(monday, {2027, 2, 15}), DayOutcome::kRuns);
-  EXPECT_EQ(JudgeOnDate(monday, {2027, 2, 16}), DayOutcome::kRefuses);
-  EXPECT_EQ(JudgeOnDate(NormaliseTail("YNN"), {2027, 2, 16}), DayOutcome::kShortMask);
-  EXPECT_EQ(JudgeOnDate(NormaliseTail("=1"), {2027, 2, 1}), DayOutcome::kMonthlyUsage);
-  EXPECT_EQ(JudgeOnDate(NormaliseTail("=%1 x"), {2027, 2, 1}), DayOutcome::kUnreadableMonthDay);
 }
 
 }  // namespace
