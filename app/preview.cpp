@@ -5,13 +5,11 @@
 #include <vector>
 
 #include "app/options.h"
-#include "app/system_words.h"
 #include "app/texts.h"
 #include "host/console/placing.h"
 #include "host/process/launch.h"
 #include "host/system/clock.h"
 #include "host/system/command_line.h"
-#include "host/system/error_report.h"
 #include "schedule/forms.h"
 #include "schedule/notes.h"
 #include "schedule/run_dates.h"
@@ -25,11 +23,7 @@ namespace {
 constexpr std::string_view kOption = "--next";
 constexpr int kDefaultCount = 7;
 constexpr int kLargestCount = 1000;
-constexpr std::string_view kUsage =
-    "Usage: quelb --next[=N] [--from=YYYY-MM-DD] SCHEDULE [COMMAND...]";
 constexpr std::string_view kFromOption = "--from";
-// A misused --from is quoted back only when it is short enough to read.
-constexpr size_t kLongestQuotedWord = 40;
 
 enum PreviewStatus : int { kDatesListed = 0, kNoDateListed = 1, kCannotPreview = 2 };
 
@@ -49,8 +43,10 @@ std::optional<int> ReadCount(std::string_view digits) {
 enum class UsageLine { kOmitted, kShown };
 
 int Complain(const PreviewTarget& target, const std::string& message, UsageLine usage) {
-  std::string text = "quelb: " + message + std::string(target.lineEnd);
-  if (usage == UsageLine::kShown) text += std::string(kUsage) + std::string(target.lineEnd);
+  std::string text = std::string(texts::kLineOpening) + message + std::string(target.lineEnd);
+  if (usage == UsageLine::kShown) {
+    text += std::string(texts::kPreviewUsage) + std::string(target.lineEnd);
+  }
   target.errors->Write(text);
   return kCannotPreview;
 }
@@ -72,11 +68,7 @@ ListStart ReadListStart(std::string_view rest, Date today, const PreviewTarget& 
                                        ? ReadIsoDate(word.substr(kFromOption.size() + 1))
                                        : std::nullopt;
   if (date) return {date, word.size()};
-  const std::string shown =
-      word.size() <= kLongestQuotedWord ? "in " + Quoted(word, target.characters) + ", " : "";
-  Complain(target,
-           shown + "--from takes a real date written YYYY-MM-DD, from 0001-01-01 to 9999-12-31",
-           UsageLine::kOmitted);
+  Complain(target, texts::BadFromMessage(word, target.characters), UsageLine::kOmitted);
   return {std::nullopt, word.size()};
 }
 
@@ -99,7 +91,7 @@ int ListDates(const Schedule& schedule, CountWritten written, Date start, Date t
       text += DateLine(date, date == today ? DateMark::kToday : DateMark::kOtherDay) + lineEnd;
     }
     if (static_cast<int>(dates.size()) < count) {
-      text += "No later date: the calendar ends on 9999-12-31." + lineEnd;
+      text += std::string(texts::kCalendarEnds) + lineEnd;
     }
     if (dates.empty()) status = kNoDateListed;
   }
@@ -107,49 +99,7 @@ int ListDates(const Schedule& schedule, CountWritten written, Date start, Date t
   return status;
 }
 
-// What a run does, in the words of the one who tells it.
-std::string_view StopsWith(Speaker speaker) {
-  return speaker == Speaker::kPreview ? "a run would stop with " : "the run stops with ";
-}
-
 }  // namespace
-
-std::string RunTimeErrorWords(int number) {
-  return "run-time error " + std::to_string(number) + ", " +
-         std::string(RunTimeErrorMessage(number));
-}
-
-std::string FaultMessage(ScheduleFault fault, std::string_view tail, Characters characters,
-                         Speaker speaker) {
-  const std::string schedule = Quoted(tail, characters);
-  switch (fault) {
-    case ScheduleFault::kShortMask:
-      return schedule +
-             " begins with Y or N, so it is read as a mask, and a mask needs seven days: " +
-             std::string(StopsWith(speaker)) + RunTimeErrorWords(kIllegalFunctionCall);
-    case ScheduleFault::kMonthlyUsage:
-      return schedule +
-             " is too short for a monthly schedule (= and two characters for the day, then the "
-             "command, as in =05 " +
-             std::string(kSystemWords.script) + "): " +
-             (speaker == Speaker::kPreview
-                  ? "a run would print its usage text, " + std::string(texts::kMonthlyUsage) +
-                        ", and run nothing"
-                  : std::string("nothing is run"));
-    case ScheduleFault::kUnreadableMonthDay:
-      break;
-  }
-  return "the day field " + Quoted(tail.substr(1, 2), characters) +
-         " of a monthly schedule cannot be read as a number: " + std::string(StopsWith(speaker)) +
-         RunTimeErrorWords(kTypeMismatch);
-}
-
-std::string CommandTooLongMessage(size_t length, Speaker speaker) {
-  return "the command is " + std::to_string(length) +
-         " bytes long, and a run hands the interpreter at most " + std::to_string(kLongestCommand) +
-         ": " + (speaker == Speaker::kPreview ? "on its days " : "") +
-         std::string(StopsWith(speaker)) + RunTimeErrorWords(kIllegalFunctionCall);
-}
 
 std::optional<int> PreviewSchedule(std::string_view rawTail, Date today,
                                    const PreviewTarget& target) {
@@ -162,25 +112,26 @@ std::optional<int> PreviewSchedule(std::string_view rawTail, Date today,
   const std::optional<int> count =
       word == kOption ? kDefaultCount : ReadCount(word.substr(kOption.size() + 1));
   if (!count) {
-    return Complain(
-        target,
-        "in " + Quoted(word, target.characters) + ", N must be a whole number from 1 to 1000",
-        UsageLine::kShown);
+    return Complain(target, texts::BadCountMessage(word, target.characters), UsageLine::kShown);
   }
   const CommandTail rest = NormaliseTail(std::string_view(line).substr(word.size()));
   const ListStart start = ReadListStart(rest.asTyped, today, target);
   if (!start.date) return kCannotPreview;
   const CommandTail tail = NormaliseTail(std::string_view(rest.asTyped).substr(start.wordLength));
-  if (tail.text.empty()) return Complain(target, "--next needs a schedule", UsageLine::kShown);
+  if (tail.text.empty()) {
+    return Complain(target, std::string(texts::kNeedsASchedule), UsageLine::kShown);
+  }
 
   const std::optional<Schedule> schedule = ReadSchedule(tail);
   if (const std::optional<ScheduleFault> fault = FaultOf(schedule)) {
-    return Complain(target, FaultMessage(*fault, tail.text, target.characters, Speaker::kPreview),
-                    UsageLine::kOmitted);
+    return Complain(
+        target, texts::FaultMessage(*fault, tail.text, target.characters, texts::Speaker::kPreview),
+        UsageLine::kOmitted);
   }
   if (RunsOnSomeDay(*schedule) && schedule->command.size() > kLongestCommand) {
-    return Complain(target, CommandTooLongMessage(schedule->command.size(), Speaker::kPreview),
-                    UsageLine::kOmitted);
+    return Complain(
+        target, texts::CommandTooLongMessage(schedule->command.size(), texts::Speaker::kPreview),
+        UsageLine::kOmitted);
   }
   const CountWritten written =
       word == kOption ? CountWritten::kDefault : CountWritten::kAfterEquals;

@@ -12,7 +12,6 @@
 #include "host/system/locale.h"
 #include "host/system/writer.h"
 #include "schedule/description.h"
-#include "schedule/verdict.h"
 #include "util/date.h"
 
 namespace quelb {
@@ -24,20 +23,6 @@ struct PreviewTarget {
   std::string_view lineEnd = "\n";
   Characters characters = Characters::kUtf8;
 };
-
-// Who tells what a run does with a schedule: the preview, of a run to come, or a quiet run, of
-// itself.
-enum class Speaker { kPreview, kQuietRun };
-
-// "run-time error 5, Illegal function call".
-std::string RunTimeErrorWords(int number);
-
-// Why a run cannot read the schedule of `tail` (upper-cased), and what it does instead.
-std::string FaultMessage(ScheduleFault fault, std::string_view tail, Characters characters,
-                         Speaker speaker);
-
-// Why a command of `length` bytes, longer than the interpreter takes, stops a run on its days.
-std::string CommandTooLongMessage(size_t length, Speaker speaker);
 
 // The preview a raw command tail asks for, on the date `today`, its list starting there or at
 // the date of a --from=YYYY-MM-DD word right after --next[=N], as its

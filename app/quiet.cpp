@@ -2,7 +2,7 @@
 // stages, the command launched without the console, and every failure told in one line.
 #include "app/quiet.h"
 
-#include "app/preview.h"
+#include "app/texts.h"
 #include "host/process/process.h"
 #include "host/system/clock.h"
 #include "host/system/command_line.h"
@@ -34,7 +34,7 @@ std::optional<CommandTail> QuietRunTail(std::string_view rawTail) {
 
 // Writes the run's one line and gives the status it ends with.
 int Tell(const QuietTarget& target, const std::string& message, int status) {
-  target.errors->Write("quelb: " + message + std::string(target.lineEnd));
+  target.errors->Write(std::string(texts::kLineOpening) + message + std::string(target.lineEnd));
   return status;
 }
 
@@ -53,40 +53,30 @@ int FaultStatus(ScheduleFault fault) {
   return kScheduleNeverRuns;
 }
 
-// The preview's reason, as the rest of a line that begins "quelb: ".
-std::string NeverRunsMessage(const Schedule& schedule) {
-  std::string reason = NeverRunsReason(schedule, kQuietCharacters);
-  if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] += 'a' - 'A';
-  return reason;
-}
-
 // Hands the command to the interpreter: its status, or the run-time error that kept it from
 // running.
 int Launch(const std::string& command, const QuietTarget& target) {
   if (command.size() > kLongestCommand) {
-    return Tell(target, CommandTooLongMessage(command.size(), Speaker::kQuietRun),
+    return Tell(target, texts::CommandTooLongMessage(command.size(), texts::Speaker::kQuietRun),
                 kIllegalFunctionCall);
   }
   const std::string path = target.interpreter();
   const InterpreterEnd end = target.startAndWait(path, command);
   const int error = StartError(end.start);
   if (error == 0) return end.status;
-  return Tell(target,
-              "the interpreter " + Quoted(path, kQuietCharacters) + " could not be started" +
-                  (error == kOutOfMemory ? " for lack of memory" : "") + ": the run stops with " +
-                  RunTimeErrorWords(error),
-              error);
+  return Tell(target, texts::InterpreterNotStartedMessage(path, error, kQuietCharacters), error);
 }
 
 int RunQuietTail(const CommandTail& tail, Date today, const QuietTarget& target) {
   // Checked whatever today is, so that a mistake shows on the first run, not weeks later.
   const std::optional<Schedule> schedule = ReadSchedule(tail);
   if (const std::optional<ScheduleFault> fault = FaultOf(schedule)) {
-    return Tell(target, FaultMessage(*fault, tail.text, kQuietCharacters, Speaker::kQuietRun),
+    return Tell(target,
+                texts::FaultMessage(*fault, tail.text, kQuietCharacters, texts::Speaker::kQuietRun),
                 FaultStatus(*fault));
   }
   if (!RunsOnSomeDay(*schedule)) {
-    return Tell(target, NeverRunsMessage(*schedule), kScheduleNeverRuns);
+    return Tell(target, texts::NeverRunsMessage(*schedule, kQuietCharacters), kScheduleNeverRuns);
   }
   // Every other verdict is a refusal: a fault would have been told on every date.
   if (!StartsTheCommand(JudgeSchedule(*schedule, FactsOf(today)))) return 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "schedule/weekday.h"
@@ -180,6 +181,102 @@ std::string MonthlyNeverRuns(const Schedule& schedule, Characters characters) {
   return reason + ", and no month has more than 31 days.";
 }
 
+// A note of its pieces, joined in one string: written out with operator+, every note's chain
+// of concatenations would be inlined in full.
+std::string Note(std::initializer_list<std::string_view> pieces) {
+  std::string note = "Note: ";
+  for (const std::string_view piece : pieces) note += piece;
+  return note;
+}
+
+std::string MaskOf(const Weekdays& days) {
+  std::string mask;
+  for (const bool day : days) mask += day ? 'Y' : 'N';
+  return mask;
+}
+
+// The ranges in words, each once: "Monday and Thursday", "Monday to Friday".
+std::string RangesNamed(const std::vector<DayRange>& ranges) {
+  std::vector<std::string> words;
+  for (const DayRange range : ranges) {
+    std::string named = kDayNames[range.first];
+    if (range.last != range.first) named += std::string(" to ") + kDayNames[range.last];
+    if (std::find(words.begin(), words.end(), named) == words.end()) words.push_back(named);
+  }
+  return JoinedWords(words, "and");
+}
+
+std::string SeveralDaysNote(const LikelyMistake& mistake, const std::string& word) {
+  const std::string forMeant =
+      "; for " + RangesNamed(mistake.rangesMeant) + " write the mask " + MaskOf(mistake.daysMeant);
+  if (!mistake.dayRead) {
+    return Note({"a day word names one weekday, and ", word, " names none", forMeant, "."});
+  }
+  return Note({"a day word names one weekday by its first three letters, so ", word, " runs on ",
+               kDayNames[*mistake.dayRead], "s alone", forMeant, "."});
+}
+
+std::string LongDayWordNote(int dayRead, const std::string& word) {
+  return Note({"a day word names one weekday by its first three letters, so ", word, " runs on ",
+               kDayNames[dayRead], "s alone; for ", kDayNames[dayRead], "s write ",
+               kDayWords[dayRead], ", and for several days a mask of seven Y or N, Sunday first."});
+}
+
+std::string NoMaskNote(const Schedule& schedule, Characters characters) {
+  const std::string_view opening =
+      "a schedule that begins with Y or N is a mask of seven days, Sunday first, so the mask is ";
+  return Note({opening, Quoted(schedule.text, characters), " and the command ",
+               Quoted(schedule.command, characters),
+               "; write seven Y or N, then a blank and the command."});
+}
+
+std::string MonthlyRunInNote(const LikelyMistake& mistake, const Schedule& schedule,
+                             Characters characters) {
+  const std::string field = Quoted(MonthDayField(schedule), characters);
+  const std::string command = Quoted(schedule.command, characters);
+  const std::string_view opening =
+      "the day of a monthly schedule is the two characters after \"=\", here ";
+  const std::string_view closing = ", then a blank and the command.";
+  if (!mistake.dayOfMonth) {
+    return Note({opening, field, ", and the command ", command,
+                 " begins right after them; write the day as two digits", closing});
+  }
+  const std::string day = std::to_string(*mistake.dayOfMonth);
+  return Note({opening, field, ", day ", day, ", and the command ", command,
+               " begins right after them; for day ", day, " write =", day.size() == 1 ? "0" : "",
+               day, closing});
+}
+
+constexpr std::array<const char*, 10> kNumberWords = {"no",   "one", "two",   "three", "four",
+                                                      "five", "six", "seven", "eight", "nine"};
+
+std::string CountNote(const LikelyMistake& mistake, const Schedule& schedule,
+                      Characters characters) {
+  const std::string& count = schedule.text;
+  const std::optional<int> day = mistake.dayRead;
+  return Note({"the schedule is ", Quoted(count, characters), day ? ", the day code of " : "",
+               day ? kDayNames[*day] : "", day ? "s," : "", " and the command ",
+               Quoted(schedule.command, characters), "; for ", kNumberWords[count[0] - '0'],
+               " dates write --next=", count, "."});
+}
+
+std::string NoteLine(const LikelyMistake& mistake, const Schedule& schedule,
+                     Characters characters) {
+  switch (mistake.kind) {
+    case MistakeKind::kSeveralDaysInOneWord:
+      return SeveralDaysNote(mistake, Quoted(schedule.text, characters));
+    case MistakeKind::kLongDayWord:
+      return LongDayWordNote(mistake.dayRead.value_or(0), Quoted(schedule.text, characters));
+    case MistakeKind::kNoMask:
+      return NoMaskNote(schedule, characters);
+    case MistakeKind::kMonthlyDayRunIn:
+      return MonthlyRunInNote(mistake, schedule, characters);
+    case MistakeKind::kCountAsSchedule:
+      break;
+  }
+  return CountNote(mistake, schedule, characters);
+}
+
 }  // namespace
 
 std::string JoinedWords(const std::vector<std::string>& words, std::string_view last) {
@@ -230,6 +327,15 @@ std::string DescribeReading(const Schedule& schedule, Characters characters) {
                      Quoted(schedule.command, characters);
   if (schedule.command.empty()) line += " (the interpreter alone, for you to work in)";
   return line;
+}
+
+std::vector<std::string> LikelyMistakeNotes(const Schedule& schedule, CountWritten count,
+                                            Characters characters) {
+  std::vector<std::string> notes;
+  for (const LikelyMistake& mistake : LikelyMistakes(schedule, count)) {
+    notes.push_back(NoteLine(mistake, schedule, characters));
+  }
+  return notes;
 }
 
 std::string NeverRunsReason(const Schedule& schedule, Characters characters) {

@@ -1,7 +1,7 @@
-// The words of a schedule preview: how a tail was read, why it never runs, and the line of a
-// listed date. Text from the command line is shown quoted, with every control character,
-// invisible format character, separator, private-use or unassigned code point and invalid
-// UTF-8 byte escaped, so that none reaches a terminal raw.
+// The words of a schedule preview: how a tail was read, the notes on its likely mistakes, why it
+// never runs, and the line of a listed date. Text from the command line is shown quoted, with every
+// control character, invisible format character, separator, private-use or unassigned code point
+// and invalid UTF-8 byte escaped, so that none reaches a terminal raw.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "schedule/forms.h"
+#include "schedule/notes.h"
 #include "util/date.h"
 
 namespace quelb {
@@ -29,6 +30,12 @@ std::string Quoted(std::string_view text, Characters characters);
 // The reading of a schedule without a fault: its form, the schedule as read, the days it names
 // and the command, as in `Mask "NYNYNYN": on Monday, Wednesday and Friday; command " x"`.
 std::string DescribeReading(const Schedule& schedule, Characters characters);
+
+// One line beginning "Note: " for each likely mistake in a schedule without a fault, saying what
+// the program does there and the form that does what was likely meant; none for a schedule that
+// is plainly meant.
+std::vector<std::string> LikelyMistakeNotes(const Schedule& schedule, CountWritten count,
+                                            Characters characters);
 
 // Why a schedule that runs on no day never runs; for a day word, the weekdays it could have
 // been meant for.

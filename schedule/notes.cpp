@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
-#include <optional>
 #include <string_view>
 
 namespace quelb {
@@ -17,13 +15,6 @@ constexpr size_t kDayWordLength = 3;
 struct DayToken {
   int day;
   size_t end;
-};
-
-// Days from `first` to `last`, Sunday first, round the end of the week when `last` comes
-// before `first` (FRI-MON); a single day when they are the same.
-struct DayRange {
-  int first;
-  int last;
 };
 
 bool IsLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
@@ -123,6 +114,7 @@ class DayListReader {
   std::vector<bool> failed_;
 };
 
+// The days of a list of days and ranges, Sunday first.
 Weekdays DaysOf(const std::vector<DayRange>& ranges) {
   Weekdays days{};
   for (const DayRange range : ranges) {
@@ -134,23 +126,6 @@ Weekdays DaysOf(const std::vector<DayRange>& ranges) {
   return days;
 }
 
-std::string MaskOf(const Weekdays& days) {
-  std::string mask;
-  for (const bool day : days) mask += day ? 'Y' : 'N';
-  return mask;
-}
-
-// The ranges in words, each once: "Monday and Thursday", "Monday to Friday".
-std::string RangesNamed(const std::vector<DayRange>& ranges) {
-  std::vector<std::string> words;
-  for (const DayRange range : ranges) {
-    std::string named = kDayNames[range.first];
-    if (range.last != range.first) named += std::string(" to ") + kDayNames[range.last];
-    if (std::find(words.begin(), words.end(), named) == words.end()) words.push_back(named);
-  }
-  return JoinedWords(words, "and");
-}
-
 // The one weekday a day word's first three letters name, when they name one.
 std::optional<int> DayReadOf(const Weekdays& weekdays) {
   const auto* found = std::find(weekdays.begin(), weekdays.end(), true);
@@ -158,73 +133,42 @@ std::optional<int> DayReadOf(const Weekdays& weekdays) {
   return static_cast<int>(found - weekdays.begin());
 }
 
-// A note of its pieces, joined in one string: written out with operator+, every note's chain
-// of concatenations would be inlined in full.
-std::string Note(std::initializer_list<std::string_view> pieces) {
-  std::string note = "Note: ";
-  for (const std::string_view piece : pieces) note += piece;
-  return note;
-}
-
 // A day word that names other days than a run reads in it (MON,THU, MON-FRI, MONTHU, 2-6),
 // or one longer than three letters that is no way of writing its own day (MONX).
-std::optional<std::string> DayWordNote(const Schedule& schedule, Characters characters) {
+std::optional<LikelyMistake> DayWordMistake(const Schedule& schedule) {
   if (schedule.form != ScheduleForm::kDayWord && schedule.form != ScheduleForm::kDayCode) {
     return std::nullopt;
   }
-  const std::string word = Quoted(schedule.text, characters);
   const std::optional<int> dayRead = DayReadOf(schedule.weekdays);
-  const std::optional<std::vector<DayRange>> meant = DayListReader(schedule.text).Read();
-  if (meant) {
-    const Weekdays days = DaysOf(*meant);
+  if (std::optional<std::vector<DayRange>> listed = DayListReader(schedule.text).Read()) {
+    const Weekdays days = DaysOf(*listed);
     if (days == schedule.weekdays) return std::nullopt;
-    const std::string forMeant = "; for " + RangesNamed(*meant) + " write the mask " + MaskOf(days);
-    if (!dayRead) {
-      return Note({"a day word names one weekday, and ", word, " names none", forMeant, "."});
-    }
-    return Note({"a day word names one weekday by its first three letters, so ", word, " runs on ",
-                 kDayNames[*dayRead], "s alone", forMeant, "."});
+    return LikelyMistake{.kind = MistakeKind::kSeveralDaysInOneWord,
+                         .dayRead = dayRead,
+                         .daysMeant = days,
+                         .rangesMeant = std::move(*listed)};
   }
   if (!dayRead || schedule.text.size() <= kDayWordLength) return std::nullopt;
-  return Note({"a day word names one weekday by its first three letters, so ", word, " runs on ",
-               kDayNames[*dayRead], "s alone; for ", kDayNames[*dayRead], "s write ",
-               kDayWords[*dayRead],
-               ", and for several days a mask of seven Y or N, Sunday first."});
+  return LikelyMistake{.kind = MistakeKind::kLongDayWord, .dayRead = dayRead};
 }
 
 // A mask that holds more than Y and N (YES BACKUP), or whose command does not begin after a
 // blank (NYNNNNNN x, NIGHTLY.SH).
-std::optional<std::string> MaskNote(const Schedule& schedule, Characters characters) {
+std::optional<LikelyMistake> MaskMistake(const Schedule& schedule) {
   if (schedule.form != ScheduleForm::kMask) return std::nullopt;
   const bool onlyYAndN = schedule.text.find_first_not_of("YN") == std::string::npos;
   const bool blankFirst = schedule.command.empty() || schedule.command[0] == ' ';
   if (onlyYAndN && blankFirst) return std::nullopt;
-  const std::string_view opening =
-      "a schedule that begins with Y or N is a mask of seven days, Sunday first, so the mask is ";
-  return Note({opening, Quoted(schedule.text, characters), " and the command ",
-               Quoted(schedule.command, characters),
-               "; write seven Y or N, then a blank and the command."});
+  return LikelyMistake{.kind = MistakeKind::kNoMask};
 }
 
 // A monthly day whose command does not begin after a blank (=1.5 x, =1,15 x, =123 x).
-std::optional<std::string> MonthlyNote(const Schedule& schedule, Characters characters) {
+std::optional<LikelyMistake> MonthlyMistake(const Schedule& schedule) {
   if (schedule.form != ScheduleForm::kMonthly) return std::nullopt;
   // "=5 x" is the day 5, its blank inside the field.
   if (schedule.text[2] == ' ' || schedule.command.starts_with(' ')) return std::nullopt;
-  const std::optional<int> found = DayOfMonthNamed(schedule.monthDay);
-  const std::string field = Quoted(MonthDayField(schedule), characters);
-  const std::string command = Quoted(schedule.command, characters);
-  const std::string_view opening =
-      "the day of a monthly schedule is the two characters after \"=\", here ";
-  const std::string_view closing = ", then a blank and the command.";
-  if (!found) {
-    return Note({opening, field, ", and the command ", command,
-                 " begins right after them; write the day as two digits", closing});
-  }
-  const std::string day = std::to_string(*found);
-  return Note({opening, field, ", day ", day, ", and the command ", command,
-               " begins right after them; for day ", day, " write =", day.size() == 1 ? "0" : "",
-               day, closing});
+  return LikelyMistake{.kind = MistakeKind::kMonthlyDayRunIn,
+                       .dayOfMonth = DayOfMonthNamed(schedule.monthDay)};
 }
 
 // A word that plainly is a schedule of its own: days (MON, MONDAY, MON-FRI, 3), a mask of
@@ -239,12 +183,8 @@ bool IsScheduleWord(std::string_view word) {
          std::all_of(word.begin() + 1, word.end(), digit);
 }
 
-constexpr std::array<const char*, 10> kNumberWords = {"no",   "one", "two",   "three", "four",
-                                                      "five", "six", "seven", "eight", "nine"};
-
 // `--next 3 MON x`: the count meant for --next read as the schedule, a schedule as the command.
-std::optional<std::string> CountNote(const Schedule& schedule, CountWritten count,
-                                     Characters characters) {
+std::optional<LikelyMistake> CountMistake(const Schedule& schedule, CountWritten count) {
   if (count != CountWritten::kDefault) return std::nullopt;
   if (schedule.form != ScheduleForm::kDayWord && schedule.form != ScheduleForm::kDayCode) {
     return std::nullopt;
@@ -255,26 +195,20 @@ std::optional<std::string> CountNote(const Schedule& schedule, CountWritten coun
   if (!IsScheduleWord(std::string_view(command).substr(0, command.find(' ')))) {
     return std::nullopt;
   }
-  const std::optional<int> day = DayReadOf(schedule.weekdays);
-  return Note({"the schedule is ", Quoted(word, characters), day ? ", the day code of " : "",
-               day ? kDayNames[*day] : "", day ? "s," : "", " and the command ",
-               Quoted(schedule.command, characters), "; for ", kNumberWords[word[0] - '0'],
-               " dates write --next=", word, "."});
+  return LikelyMistake{.kind = MistakeKind::kCountAsSchedule,
+                       .dayRead = DayReadOf(schedule.weekdays)};
 }
 
 }  // namespace
 
-std::vector<std::string> LikelyMistakeNotes(const Schedule& schedule, CountWritten count,
-                                            Characters characters) {
-  std::vector<std::string> notes;
-  const auto add = [&notes](std::optional<std::string> note) {
-    if (note) notes.push_back(std::move(*note));
-  };
-  add(CountNote(schedule, count, characters));
-  add(DayWordNote(schedule, characters));
-  add(MaskNote(schedule, characters));
-  add(MonthlyNote(schedule, characters));
-  return notes;
+std::vector<LikelyMistake> LikelyMistakes(const Schedule& schedule, CountWritten count) {
+  std::vector<LikelyMistake> mistakes;
+  for (std::optional<LikelyMistake> mistake :
+       {CountMistake(schedule, count), DayWordMistake(schedule), MaskMistake(schedule),
+        MonthlyMistake(schedule)}) {
+    if (mistake) mistakes.push_back(std::move(*mistake));
+  }
+  return mistakes;
 }
 
 }  // namespace quelb

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "schedule/description.h"
 #include "schedule/forms.h"
 #include "schedule/tail.h"
 
