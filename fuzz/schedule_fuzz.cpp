@@ -64,8 +64,11 @@ void CheckTail(const CommandTail& tail, const std::string& raw) {
 enum class MonthlyOutcome { kMatch, kTypeMismatch, kOtherDay };
 
 // What a two-character day-of-month field means on day `day`, as the monthly form's table of
-// outcomes lists it.
-MonthlyOutcome ExpectedMonthly(char first, char second, int day) {
+// outcomes lists it; "L" and a blank is the last day of the month.
+MonthlyOutcome ExpectedMonthly(char first, char second, int day, bool lastDay) {
+  if (first == 'L' && second == ' ') {
+    return lastDay ? MonthlyOutcome::kMatch : MonthlyOutcome::kOtherDay;
+  }
   if (first == '%') return MonthlyOutcome::kTypeMismatch;
   if (second == '%' && OneOf(first, " \t\n+-.ED&")) return MonthlyOutcome::kTypeMismatch;
   if (second == '&' && OneOf(first, "+-.ED&")) return MonthlyOutcome::kTypeMismatch;
@@ -204,8 +207,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(FirstThreeUpper(reckoned.todayName) == kTrueNames[trueWeekday],
         "today's name is the true weekday's");
   const DateFacts facts = FactsOf(today);
-  Check(facts.weekday == reckoned.weekdayIndex && facts.day == static_cast<int>(day),
-        "the facts of the date are its weekday index and its day");
+  Check(facts.weekday == reckoned.weekdayIndex && facts.day == static_cast<int>(day) &&
+            facts.lastDayOfMonth == (chrono::day(day) == monthLength),
+        "the facts of the date are its weekday index, its day and whether it is the last");
 
   // The form.
   const bool maskForm = tail.text.starts_with('Y') || tail.text.starts_with('N');
@@ -247,7 +251,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Check(MonthDayField(*schedule) == tail.text.substr(1, 2), "the field is the two after =");
   Check(schedule->command == tail.asTyped.substr(3), "the monthly command follows the field");
-  switch (ExpectedMonthly(tail.text[1], tail.text[2], static_cast<int>(day))) {
+  const bool lastDay = chrono::day(day) == monthLength;
+  switch (ExpectedMonthly(tail.text[1], tail.text[2], static_cast<int>(day), lastDay)) {
     case MonthlyOutcome::kMatch:
       Check(verdict == VerdictKind::kRunMonthlyEvent, "the monthly event runs today");
       break;

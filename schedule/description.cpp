@@ -99,6 +99,7 @@ std::string_view MonthsWithout(int day) {
 }
 
 std::string MonthDaysNamed(const MonthDay& monthDay) {
+  if (monthDay.reading == MonthDayReading::kLastDay) return "on the last day of the month";
   const std::optional<int> day = DayOfMonthNamed(monthDay);
   if (!day) return "on no day";
   return "on day " + std::to_string(*day) + " of the month" + std::string(MonthsWithout(*day));
@@ -237,6 +238,10 @@ std::string MonthlyRunInNote(const LikelyMistake& mistake, const Schedule& sched
   const std::string_view opening =
       "the day of a monthly schedule is the two characters after \"=\", here ";
   const std::string_view closing = ", then a blank and the command.";
+  if (mistake.kind == MistakeKind::kLastDayWritten) {
+    return Note({opening, field, ", and the command ", command,
+                 " begins right after them; for the last day of the month write =L", closing});
+  }
   if (!mistake.dayOfMonth) {
     return Note({opening, field, ", and the command ", command,
                  " begins right after them; write the day as two digits", closing});
@@ -270,6 +275,7 @@ std::string NoteLine(const LikelyMistake& mistake, const Schedule& schedule,
     case MistakeKind::kNoMask:
       return NoMaskNote(schedule, characters);
     case MistakeKind::kMonthlyDayRunIn:
+    case MistakeKind::kLastDayWritten:
       return MonthlyRunInNote(mistake, schedule, characters);
     case MistakeKind::kCountAsSchedule:
       break;

@@ -100,6 +100,8 @@ TEST(DescribeReading, FormScheduleDaysAndCommand) {
       {"=31 x",
        "Monthly \"=31\": on day 31 of the month (only in the seven months of 31 "
        "days); command \" x\""},
+      {"=L x", R"(Monthly "=L ": on the last day of the month; command "x")"},
+      {"=l  report.sh", R"(Monthly "=L ": on the last day of the month; command " report.sh")"},
       {"FIR x", R"(Day word "FIR": on no day; command "x")"},
       {"MON",
        "Day word \"MON\": on Mondays; command \"\" (the interpreter alone, for you to "
@@ -140,6 +142,7 @@ TEST(NeverRunsReason, SaysWhyAndWhatADayWordCouldHaveBeen) {
        "Never runs: the day field \"-5\" reads as -5, and the days of a month begin at "
        "1."},
       {"=.5 x", "Never runs: the day field \".5\" reads as 0.5, which is no whole day."},
+      {"=LX x", "Never runs: the day field \"LX\" reads as 0, and the days of a month begin at 1."},
       {"=\x1b\x1b x",
        "Never runs: the day field \"\\x1B\\x1B\" reads as 0, and the days of a "
        "month begin at 1."},

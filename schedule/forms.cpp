@@ -17,14 +17,23 @@ Schedule ReadMask(const CommandTail& tail) {
   return schedule;
 }
 
+// The last day of the month: "L" and a blank, as the field of "=L backup.sh" is. Read as a
+// number, it would be 0, a day that never comes.
+constexpr std::string_view kLastDayField = "L ";
+
 // "=", the field of two characters, and the command from the fourth character on; a tail too
 // short for a field and a command is the usage text's.
 Schedule ReadMonthly(const CommandTail& tail) {
   if (tail.text.size() < 4) return {ScheduleForm::kMonthlyUsage, tail.text};
   Schedule schedule{ScheduleForm::kMonthly, tail.text.substr(0, 3)};
-  const std::optional<double> number = ReadNumber(MonthDayField(schedule));
-  schedule.monthDay =
-      number ? MonthDay{MonthDayReading::kNumber, *number} : MonthDay{MonthDayReading::kUnreadable};
+  const std::string_view field = MonthDayField(schedule);
+  if (field == kLastDayField) {
+    schedule.monthDay = {MonthDayReading::kLastDay};
+  } else if (const std::optional<double> number = ReadNumber(field)) {
+    schedule.monthDay = {MonthDayReading::kNumber, *number};
+  } else {
+    schedule.monthDay = {MonthDayReading::kUnreadable};
+  }
   schedule.command = tail.asTyped.substr(3);
   return schedule;
 }

@@ -1,6 +1,7 @@
 // The schedule forms: the command tail read once into the schedule it names, a value that the
 // run, the preview, the quiet run and the notes all take: its form (a day word, a day code, a
-// seven-day Y/N mask or a monthly =dd field), the fields of that form and the command.
+// seven-day Y/N mask, a monthly =dd field or =L for the last day of the month), the fields of
+// that form and the command.
 #pragma once
 
 #include <array>
@@ -48,6 +49,7 @@ enum class ScheduleForm {
 // How a run reads the two characters of a monthly field.
 enum class MonthDayReading {
   kNumber,      // a number, which matches the day of the month of the same value
+  kLastDay,     // "L" and a blank: the last day of each month, the 28th to the 31st
   kUnreadable,  // no number at all: a type mismatch when it is judged
 };
 

@@ -18,11 +18,12 @@ void PrintTo(ScheduleForm form, std::ostream* out) {
 
 namespace {
 
-// The days a schedule names, written as a mask (Sunday first), "day N" of the month, "none" for
-// a monthly field that names no day and "unreadable" for one that is no number.
+// The days a schedule names, written as a mask (Sunday first), "day N" of the month, "last day",
+// "none" for a monthly field that names no day and "unreadable" for one that is no number.
 std::string DaysOf(const Schedule& schedule) {
   if (schedule.form == ScheduleForm::kMonthly || schedule.form == ScheduleForm::kMonthlyUsage) {
     if (schedule.monthDay.reading == MonthDayReading::kUnreadable) return "unreadable";
+    if (schedule.monthDay.reading == MonthDayReading::kLastDay) return "last day";
     const std::optional<int> day = DayOfMonthNamed(schedule.monthDay);
     return day ? "day " + std::to_string(*day) : "none";
   }
@@ -93,11 +94,21 @@ TEST(ReadSchedule, FormTextDaysAndCommand) {
       {"=%5 x", kMonthly, "=%5", "unreadable", " x"},
       {"= % x", kMonthly, "= %", "unreadable", " x"},
       {"=+&x", kMonthly, "=+&", "unreadable", "x"},
+      // "L" and a blank: the last day of the month; any other field of an L reads as before.
+      {"=L x", kMonthly, "=L ", "last day", "x"},
+      {"=l Backup.sh", kMonthly, "=L ", "last day", "Backup.sh"},
+      {"=L  x", kMonthly, "=L ", "last day", " x"},
+      {"=LX x", kMonthly, "=LX", "none", " x"},
+      {"=L\tx", kMonthly, "=L\t", "none", "x"},
+      {"=LAST x", kMonthly, "=LA", "none", "ST x"},
+      {"= L x", kMonthly, "= L", "none", " x"},
       // Too short for a field and a command: the usage text, which shows the whole tail.
       {"=15", kUsage, "=15", "none", ""},
       {"=", kUsage, "=", "none", ""},
       {"=ab", kUsage, "=AB", "none", ""},
       {"= ", kUsage, "= ", "none", ""},
+      {"=L", kUsage, "=L", "none", ""},
+      {"=l ", kUsage, "=L ", "none", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("case: " + c.typed);

@@ -162,19 +162,28 @@ std::optional<LikelyMistake> MaskMistake(const Schedule& schedule) {
   return LikelyMistake{.kind = MistakeKind::kNoMask};
 }
 
-// A monthly day whose command does not begin after a blank (=1.5 x, =1,15 x, =123 x).
+// The words for the last day of the month that the monthly form reads as a field and a command.
+constexpr std::string_view kLastDayWords[] = {"=LAST", "=LASTDAY", "=END"};
+
+// A monthly day whose command does not begin after a blank (=1.5 x, =1,15 x, =123 x), among them
+// the last day written out (=LAST x).
 std::optional<LikelyMistake> MonthlyMistake(const Schedule& schedule) {
   if (schedule.form != ScheduleForm::kMonthly) return std::nullopt;
-  // "=5 x" is the day 5, its blank inside the field.
+  // "=5 x" is the day 5, and "=L x" the last day, the blank inside the field.
   if (schedule.text[2] == ' ' || schedule.command.starts_with(' ')) return std::nullopt;
+  const std::string line = schedule.text + UpperCaseLetters(schedule.command);
+  const std::string_view word = std::string_view(line).substr(0, line.find(' '));
+  for (const std::string_view lastDay : kLastDayWords) {
+    if (word == lastDay) return LikelyMistake{.kind = MistakeKind::kLastDayWritten};
+  }
   return LikelyMistake{.kind = MistakeKind::kMonthlyDayRunIn,
                        .dayOfMonth = DayOfMonthNamed(schedule.monthDay)};
 }
 
 // A word that plainly is a schedule of its own: days (MON, MONDAY, MON-FRI, 3), a mask of
-// seven Y or N, or a monthly day (=5, =15).
+// seven Y or N, or a monthly day (=5, =15, =L).
 bool IsScheduleWord(std::string_view word) {
-  if (DayListReader(word).Read()) return true;
+  if (DayListReader(word).Read() || word == "=L") return true;
   if (word.size() == kMaskLength && word.find_first_not_of("YN") == std::string_view::npos) {
     return true;
   }

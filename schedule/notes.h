@@ -28,6 +28,7 @@ enum class MistakeKind {
   kLongDayWord,           // MONX: longer than three letters, and no way of writing its day
   kNoMask,                // YES BACKUP, NYNNNNNN x: more than Y and N, or no blank after it
   kMonthlyDayRunIn,       // =1.5 x, =123 x: the command begins right after the field
+  kLastDayWritten,        // =LAST x, =LASTDAY x, =END x: the last day is written =L
   kCountAsSchedule,       // --next 3 MON x: the count of dates taken for a day code
 };
 

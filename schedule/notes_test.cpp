@@ -110,6 +110,19 @@ TEST(LikelyMistakeNotes, EachMistakeWithWhatItDoesAndTheMeantForm) {
        kN,
        {kMonthly + "\"12\", day 12, and the command \"3 x\" begins right after them; for day 12 "
                    "write =12, then a blank and the command."}},
+      // The last day of the month written out, read as a field and a command.
+      {"=LAST x",
+       kN,
+       {kMonthly + "\"LA\", and the command \"ST x\" begins right after them; for the last day "
+                   "of the month write =L, then a blank and the command."}},
+      {"=lastday backup.sh",
+       kN,
+       {kMonthly + "\"LA\", and the command \"stday backup.sh\" begins right after them; for the "
+                   "last day of the month write =L, then a blank and the command."}},
+      {"=End",
+       kN,
+       {kMonthly + "\"EN\", and the command \"d\" begins right after them; for the last day of "
+                   "the month write =L, then a blank and the command."}},
       {"==15 x",
        kN,
        {kMonthly + "\"=1\", and the command \"5 x\" begins right after them; write the day as "
@@ -126,6 +139,10 @@ TEST(LikelyMistakeNotes, EachMistakeWithWhatItDoesAndTheMeantForm) {
        kDefault,
        {"Note: the schedule is \"5\", the day code of Thursdays, and the command \"NYNNYNN x\"; "
         "for five dates write --next=5."}},
+      {"3 =L x",
+       kDefault,
+       {"Note: the schedule is \"3\", the day code of Tuesdays, and the command \"=L x\"; for "
+        "three dates write --next=3."}},
       {"2 =15 x",
        kDefault,
        {"Note: the schedule is \"2\", the day code of Mondays, and the command \"=15 x\"; for two "
@@ -178,6 +195,8 @@ TEST(LikelyMistakeNotes, NoneForAPlainlyMeantSchedule) {
       "7 nightly.sh",
       "1 sat-backup.sh",
       "=31 report.sh",
+      "=L x",
+      "=l  x",
       "MON -x",
       "MON,MON x",
       "SUN",
@@ -202,7 +221,7 @@ TEST(LikelyMistakeNotes, NoneForAPlainlyMeantSchedule) {
 
 // Every spelling of a plain schedule: each day's word and its whole name in every mix of
 // capitals, the day codes, every mask of Y and N in capitals and in small letters, and every
-// day of the month; each alone and before a command.
+// day of the month, the last day among them; each alone and before a command.
 std::vector<std::string> PlainSchedules() {
   std::vector<std::string> schedules;
   for (const char* name : kDayNames) {
@@ -228,6 +247,8 @@ std::vector<std::string> PlainSchedules() {
   for (int day = 1; day <= 31; ++day) {
     schedules.push_back((day < 10 ? "=0" : "=") + std::to_string(day));
   }
+  schedules.emplace_back("=L");
+  schedules.emplace_back("=l");
   return schedules;
 }
 

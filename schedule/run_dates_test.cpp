@@ -49,6 +49,11 @@ TEST(NextRunDates, FromTheStartDateOnUntilTheCountOrTheCalendarsEnd) {
       {"=15 x", {9999, 12, 25}, 7, {}},
       {"FIR x", {2027, 2, 15}, 7, {}},
       {"=32 x", {2027, 2, 15}, 7, {}},
+      {"=L x", {2100, 2, 1}, 3, {"2100-02-28", "2100-03-31", "2100-04-30"}},
+      {"=L x", {2096, 2, 1}, 1, {"2096-02-29"}},
+      {"=L x", {2000, 2, 29}, 1, {"2000-02-29"}},
+      {"=L x", {9999, 12, 31}, 2, {"9999-12-31"}},
+      {"=LAST x", {2027, 2, 15}, 7, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("case: " + c.typed + " from " + IsoDateText(c.start));
@@ -95,6 +100,7 @@ TEST(NextRunDates, EveryDateListedIsADateARunStartsTheCommandOn) {
       {"=29 x", [](CalendarDay d) { return d.day == 29; }},
       {"=31 x", [](CalendarDay d) { return d.day == 31; }},
       {"=&7 x", [](CalendarDay d) { return d.day == 7; }},
+      {"=L x", [](CalendarDay d) { return d.lastOfMonth; }},
       {"FIR x", [](CalendarDay) { return false; }},
       {"=32 x", [](CalendarDay) { return false; }},
   };
@@ -116,6 +122,24 @@ TEST(NextRunDates, EveryDateListedIsADateARunStartsTheCommandOn) {
       if (!listed.empty() && IsoDateText(listed.back()) > IsoDateText(last)) listed.pop_back();
       EXPECT_EQ(IsoDates(listed), IsoDates(runs)) << "from " << IsoDateText(first);
     }
+  }
+}
+
+// The last day of every month of the calendar, from January of year 1 to December 9999: the 28th,
+// 29th, 30th or 31st as the proleptic Gregorian calendar has it, and the list ends with the
+// calendar.
+TEST(NextRunDates, TheLastDayOfEveryMonthOfTheCalendar) {
+  const std::optional<Schedule> schedule = ReadSchedule(NormaliseTail("=L x"));
+  ASSERT_TRUE(schedule.has_value());
+  constexpr int kMonths = 9999 * 12;
+  const std::vector<Date> listed = NextRunDates(*schedule, {1, 1, 1}, kMonths + 1);
+  ASSERT_EQ(listed.size(), static_cast<size_t>(kMonths));
+  for (int i = 0; i < kMonths; ++i) {
+    const chr::year_month_day_last last{chr::year(1 + i / 12),
+                                        chr::month_day_last(chr::month(1 + i % 12))};
+    const Date want = {static_cast<int>(last.year()), 1 + i % 12,
+                       static_cast<int>(static_cast<unsigned>(last.day()))};
+    ASSERT_EQ(listed[static_cast<size_t>(i)], want) << IsoDateText(want);
   }
 }
 

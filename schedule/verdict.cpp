@@ -18,8 +18,18 @@ VerdictKind JudgeSchedule(const Schedule& schedule, DateFacts facts) {
       break;
   }
   const MonthDay& field = schedule.monthDay;
-  if (field.reading == MonthDayReading::kUnreadable) return VerdictKind::kUnreadableMonthDay;
-  return field.number == facts.day ? VerdictKind::kRunMonthlyEvent : VerdictKind::kNotThisDay;
+  bool today = false;
+  switch (field.reading) {
+    case MonthDayReading::kNumber:
+      today = field.number == facts.day;
+      break;
+    case MonthDayReading::kLastDay:
+      today = facts.lastDayOfMonth;
+      break;
+    case MonthDayReading::kUnreadable:
+      return VerdictKind::kUnreadableMonthDay;
+  }
+  return today ? VerdictKind::kRunMonthlyEvent : VerdictKind::kNotThisDay;
 }
 
 bool StartsTheCommand(VerdictKind kind) {
@@ -44,7 +54,8 @@ bool RunsOnSomeDay(const Schedule& schedule) {
       return std::find(schedule.weekdays.begin(), schedule.weekdays.end(), true) !=
              schedule.weekdays.end();
     case ScheduleForm::kMonthly:
-      return DayOfMonthNamed(schedule.monthDay).has_value();
+      return schedule.monthDay.reading == MonthDayReading::kLastDay ||
+             DayOfMonthNamed(schedule.monthDay).has_value();
     case ScheduleForm::kMonthlyUsage:
       break;
   }

@@ -14,14 +14,17 @@ namespace quelb {
 // judged on two dates with the same facts has the same verdict on both, so that whatever is
 // cached of a verdict is cached on these facts.
 struct DateFacts {
-  WeekdayIndex weekday = 0;  // as the reckoning gives it: 0 Friday to 6 Thursday
-  int day = 1;               // the day of the month
+  WeekdayIndex weekday = 0;     // as the reckoning gives it: 0 Friday to 6 Thursday
+  int day = 1;                  // the day of the month
+  bool lastDayOfMonth = false;  // the 28th, 29th, 30th or 31st, as the month has it
   bool operator==(const DateFacts&) const = default;
 };
 
 // The facts of a date, its weekday by the weekday reckoning. Inline, as a list of dates asks it
 // of every date.
-inline DateFacts FactsOf(Date date) { return {WeekdayOf(date), date.day}; }
+inline DateFacts FactsOf(Date date) {
+  return {WeekdayOf(date), date.day, date.day == DaysInMonth(date.year, date.month)};
+}
 
 enum class VerdictKind {
   kRunEvent,            // today is a weekday the schedule names

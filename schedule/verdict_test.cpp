@@ -79,6 +79,37 @@ TEST(JudgeSchedule, TailsJudgedOnMondayThe15th) {
   EXPECT_EQ(JudgedOn("=5 BACKUP", {kMonday, 5}), KindName(VerdictKind::kRunMonthlyEvent));
 }
 
+TEST(JudgeSchedule, TheLastDayOfTheMonthWhicheverDayItIs) {
+  struct Case {
+    std::string typed;
+    DateFacts facts;
+    VerdictKind kind;
+  };
+  const Case cases[] = {
+      {"=L x", {kMonday, 28, true}, VerdictKind::kRunMonthlyEvent},
+      {"=L x", {kMonday, 29, true}, VerdictKind::kRunMonthlyEvent},
+      {"=L x", {kMonday, 30, true}, VerdictKind::kRunMonthlyEvent},
+      {"=L x", {kMonday, 31, true}, VerdictKind::kRunMonthlyEvent},
+      {"=l x", {kMonday, 31, true}, VerdictKind::kRunMonthlyEvent},
+      {"=L x", {kMonday, 28, false}, VerdictKind::kNotThisDay},
+      {"=L x", {kMonday, 30, false}, VerdictKind::kNotThisDay},
+      {"=L x", {kMonday, 1, false}, VerdictKind::kNotThisDay},
+      // Any other field of an L is read as a number, as it always was: 0, which is no day.
+      {"=LX x", {kMonday, 31, true}, VerdictKind::kNotThisDay},
+      {"=L\tx", {kMonday, 31, true}, VerdictKind::kNotThisDay},
+      {"=LAST x", {kMonday, 31, true}, VerdictKind::kNotThisDay},
+      {"=L", {kMonday, 31, true}, VerdictKind::kMonthlyUsage},
+      // A day of the month is the same day whether or not it is the last.
+      {"=31 x", {kMonday, 31, true}, VerdictKind::kRunMonthlyEvent},
+      {"=28 x", {kMonday, 28, false}, VerdictKind::kRunMonthlyEvent},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(JudgedOn(c.typed, c.facts), KindName(c.kind))
+        << "case: " << c.typed << " on day " << c.facts.day
+        << (c.facts.lastDayOfMonth ? ", the last" : "");
+  }
+}
+
 // What a two-character day-of-month field means, stated from the rules of the field alone:
 // the day it matches (0 for none), or a type mismatch.
 struct FieldOutcome {
@@ -148,14 +179,18 @@ TEST(JudgeSchedule, EveryTwoByteMonthlyFieldOnEveryDayOfTheMonth) {
   }
 }
 
-TEST(FactsOf, TheWeekdayIndexAndTheDayOfTheMonth) {
+TEST(FactsOf, TheWeekdayIndexTheDayOfTheMonthAndWhetherItIsTheLast) {
   struct Case {
     Date date;
     DateFacts facts;
   };
   const Case cases[] = {
-      {{2027, 2, 15}, {3, 15}}, {{2027, 2, 20}, {1, 20}},  {{2027, 2, 21}, {2, 21}},
-      {{1, 1, 1}, {3, 1}},      {{9999, 12, 31}, {0, 31}},
+      {{2027, 2, 15}, {3, 15, false}}, {{2027, 2, 20}, {1, 20, false}},
+      {{2027, 2, 21}, {2, 21, false}}, {{1, 1, 1}, {3, 1, false}},
+      {{9999, 12, 31}, {0, 31, true}}, {{2027, 2, 28}, {2, 28, true}},
+      {{2024, 2, 28}, {5, 28, false}}, {{2024, 2, 29}, {6, 29, true}},
+      {{2100, 2, 28}, {2, 28, true}},  {{2000, 2, 29}, {4, 29, true}},
+      {{2027, 4, 30}, {0, 30, true}},  {{2027, 3, 30}, {4, 30, false}},
   };
   for (const Case& c : cases) EXPECT_EQ(FactsOf(c.date), c.facts) << IsoDateText(c.date);
 }
@@ -188,9 +223,10 @@ TEST(FaultOf, WhatARunMeetsOnEveryDateInsteadOfAVerdict) {
 // the month would find.
 TEST(RunsOnSomeDay, WhatJudgingEveryDateWouldFind) {
   const char* const tails[] = {
-      "MON x",   "6 x",       "mondays x",  "FIR x",  "8 x",   "0 x",   "",      "NYNYNYN x",
-      "NNNNNNN", "NO BACKUP", "YES BACKUP", "=15 x",  "=5 x",  "=&7 x", "=31 x", "=32 x",
-      "=00 x",   "=.5 x",     "=-5 x",      "==15 x", "=XX x", "=1E x",
+      "MON x",     "6 x",     "mondays x", "FIR x",      "8 x",   "0 x",    "",
+      "NYNYNYN x", "NNNNNNN", "NO BACKUP", "YES BACKUP", "=15 x", "=5 x",   "=&7 x",
+      "=31 x",     "=32 x",   "=00 x",     "=.5 x",      "=-5 x", "==15 x", "=XX x",
+      "=1E x",     "=L x",    "=LX x",     "=LAST x",
   };
   for (const char* typed : tails) {
     const std::optional<Schedule> schedule = ReadSchedule(NormaliseTail(typed));
@@ -198,7 +234,11 @@ TEST(RunsOnSomeDay, WhatJudgingEveryDateWouldFind) {
     bool runs = false;
     for (int weekday = 0; weekday < 7; ++weekday) {
       for (int day = 1; day <= 31; ++day) {
-        runs = runs || StartsTheCommand(JudgeSchedule(*schedule, {weekday, day}));
+        // Every month ends on one of its last four days.
+        for (const bool last : {false, true}) {
+          if (last && day < 28) continue;
+          runs = runs || StartsTheCommand(JudgeSchedule(*schedule, {weekday, day, last}));
+        }
       }
     }
     EXPECT_EQ(RunsOnSomeDay(*schedule), runs) << "case: " << typed;

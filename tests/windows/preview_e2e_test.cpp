@@ -70,6 +70,7 @@ TEST(WindowsPreview, TheLinuxProgramsPreviewWithCrLf) {
       {"--next=2 =1,15 x"},
       {"--next=4 =31 report.exe > C:\\Logs\\r.txt"},
       {"--next=2 =5 x"},
+      {"--next=3 =L x", "2100-01-30"},
       {"--next=1000 mon x"},
       {"--next=1 MON echo \"a  b\" 100% ^& \u00e9t\u00e9 \u4e2d"},
       {"--next=1 MON a\u206a\U000e0041\u180eb\U0010fffd"},
