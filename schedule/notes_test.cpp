@@ -44,6 +44,10 @@ TEST(LikelyMistakeNotes, EachMistakeWithWhatItDoesAndTheMeantForm) {
        kN,
        {kOneDay + "\"MON-FRI\" runs on Mondays alone; for Monday to Friday write the mask "
                   "NYYYYYN."}},
+      {"MON.THU x",
+       kN,
+       {kOneDay + "\"MON.THU\" runs on Mondays alone; for Monday and Thursday write the mask "
+                  "NYNNYNN."}},
       {"MONTHU x",
        kN,
        {kOneDay + "\"MONTHU\" runs on Mondays alone; for Monday and Thursday write the mask "
@@ -210,6 +214,8 @@ TEST(LikelyMistakeNotes, NoneForAPlainlyMeantSchedule) {
       "=.5 x",
       "=00 x",
       "XYZ x",
+      // A day code stands alone: a digit run into a day word lists no days.
+      "1MON x",
       "",
   };
   for (const char* typed : plain) {
