@@ -116,10 +116,11 @@ TEST(PreviewSchedule, NotesStandBetweenTheReadingAndTheDatesAndChangeNoStatus) {
            dates},
       {"--next 2-6 x", 1,
        "Day word \"2-6\": on no day; command \"x\"\r\n"
-       "Note: a day word names one weekday, and \"2-6\" names none; for Monday to Friday write "
-       "the mask NYYYYYN.\r\n"
+       "Note: a day code is one digit alone, 1 for Sunday to 7 for Saturday, so \"2-6\" names "
+       "no day; for Tuesday to Saturday, as cron numbers the days (0 or 7 for Sunday), write the "
+       "mask NNYYYYY.\r\n"
        "Never runs: only the first three letters of a day word count, and \"2-6\" names no "
-       "weekday; it could have been SUN, MON, TUE, WED, THU, FRI or SAT.\r\n"},
+       "weekday.\r\n"},
       {"--next 2 MON x", 0,
        "Day code \"2\": on Mondays; command \"MON x\"\r\n"
        "Note: the schedule is \"2\", the day code of Mondays, and the command \"MON x\"; for two "
@@ -127,8 +128,13 @@ TEST(PreviewSchedule, NotesStandBetweenTheReadingAndTheDatesAndChangeNoStatus) {
            dates +
            "2027-03-01 Mon\r\n2027-03-08 Mon\r\n2027-03-15 Mon\r\n2027-03-22 Mon\r\n"
            "2027-03-29 Mon\r\n"},
-      // With the count written, a day code before a day word is what was asked for.
-      {"--next=2 2 MON x", 0, "Day code \"2\": on Mondays; command \"MON x\"\r\n" + dates},
+      // With the count written, a day code before a day word is days written apart.
+      {"--next=2 2 MON x", 0,
+       "Day code \"2\": on Mondays; command \"MON x\"\r\n"
+       "Note: a schedule is one word, so \"2\" runs on Mondays alone, with the command \"MON "
+       "x\"; for Tuesday and Monday, as cron numbers the days (0 or 7 for Sunday), write the mask "
+       "NYYNNNN, then a blank and the command \"x\".\r\n" +
+           dates},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("case: " + c.tail);

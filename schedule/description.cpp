@@ -123,31 +123,36 @@ size_t EditDistance(std::string_view from, std::string_view to) {
   return d[from.size()][to.size()];
 }
 
-// The day words that begin with `letters`; else those nearest to them; else all seven.
-std::string MeantDayWords(std::string_view letters) {
+// The day words that begin with `letters`, else those one edit away, where that is the likely
+// intent (FIR, MNO, WDE); none where no day word is near enough to tell which was meant.
+std::vector<std::string> MeantDayWords(std::string_view letters) {
   std::vector<std::string> words;
   for (const std::string_view word : kDayWords) {
     if (word.starts_with(letters)) words.emplace_back(word);
   }
-  if (!words.empty()) return JoinedWords(words, "or");
-  constexpr size_t kNear = 2;
-  size_t nearest = kNear + 1;
-  for (const char* word : kDayWords) nearest = std::min(nearest, EditDistance(letters, word));
+  if (!words.empty()) return words;
   for (const char* word : kDayWords) {
-    if (nearest > kNear || EditDistance(letters, word) == nearest) words.emplace_back(word);
+    if (EditDistance(letters, word) == 1) words.emplace_back(word);
   }
-  return JoinedWords(words, "or");
+  return words;
 }
 
-std::string DayWordNeverRuns(const std::string& word, Characters characters) {
+// Whether the reason why a schedule never runs may guess at the day meant: not where a note
+// tells the form meant (DAILY, WEEKDAYS, SMTWTFS are words of intent and masks, not typos).
+enum class Guess { kLikely, kTold };
+
+std::string DayWordNeverRuns(const std::string& word, Guess guess, Characters characters) {
   if (word.size() == 1 && word[0] >= '0' && word[0] <= '9') {
     return "Never runs: " + Quoted(word, characters) +
            " is no day code, which is 1 (Sunday) to 7 (Saturday).";
   }
   const std::string letters = word.substr(0, 3);
-  return "Never runs: only the first three letters of a day word count, and " +
-         Quoted(letters, characters) + " names no weekday; it could have been " +
-         MeantDayWords(letters) + ".";
+  const std::string reason = "Never runs: only the first three letters of a day word count, and " +
+                             Quoted(letters, characters) + " names no weekday";
+  if (guess == Guess::kTold) return reason + ".";
+  const std::vector<std::string> meant = MeantDayWords(letters);
+  if (meant.empty()) return reason + "; the day words are SUN, MON, TUE, WED, THU, FRI and SAT.";
+  return reason + "; it could have been " + JoinedWords(meant, "or") + ".";
 }
 
 // A number as a person writes it: a whole number without a point, a fraction to at most six
@@ -207,28 +212,181 @@ std::string RangesNamed(const std::vector<DayRange>& ranges) {
   return JoinedWords(words, "and");
 }
 
+// The days in words from Sunday on, three days or more in a row as a range: "every day",
+// "Monday to Friday", "Sunday and Saturday".
+std::string DaysNamed(const Weekdays& days) {
+  if (std::find(days.begin(), days.end(), false) == days.end()) return "every day";
+  std::vector<DayRange> runs;
+  for (int day = 0; day < 7; ++day) {
+    if (!days[day]) continue;
+    int last = day;
+    while (last + 1 < 7 && days[last + 1]) ++last;
+    if (last - day >= 2) {
+      runs.push_back({day, last});
+    } else {
+      for (int one = day; one <= last; ++one) runs.push_back({one, one});
+    }
+    day = last;
+  }
+  return RangesNamed(runs);
+}
+
+constexpr std::string_view kOneWeekday =
+    "a day word names one weekday by its first three letters, so ";
+constexpr std::string_view kAMask =
+    "a schedule that begins with Y or N is a mask of seven days, Sunday first, so ";
+
+// The form for the days meant: a day word for one day, a mask for more; "for Mondays write MON",
+// "for Monday to Friday write the mask NYYYYYN".
+std::string ForDaysWrite(std::string_view named, const Weekdays& days, DayNumbers numbers) {
+  const std::string_view cron =
+      numbers == DayNumbers::kCron ? ", as cron numbers the days (0 or 7 for Sunday)," : "";
+  if (std::count(days.begin(), days.end(), true) == 1) {
+    const auto day = std::find(days.begin(), days.end(), true) - days.begin();
+    return "for " + std::string(kDayNames[day]) + "s" + std::string(cron) + " write " +
+           kDayWords[day];
+  }
+  return "for " + std::string(named) + std::string(cron) + " write the mask " + MaskOf(days);
+}
+
+// What follows the schedule meant where it takes more of the line than a run reads as the
+// schedule: the command after it, as typed.
+std::string BlankAndCommand(const std::string& command, Characters characters) {
+  if (command.empty()) return "a blank and the command";
+  return "a blank and the command " + Quoted(command, characters);
+}
+std::string WithCommand(const std::string& command, Characters characters) {
+  return ", then " + BlankAndCommand(command, characters);
+}
+
 std::string SeveralDaysNote(const LikelyMistake& mistake, const std::string& word) {
   const std::string forMeant =
-      "; for " + RangesNamed(mistake.rangesMeant) + " write the mask " + MaskOf(mistake.daysMeant);
+      ForDaysWrite(RangesNamed(mistake.rangesMeant), mistake.daysMeant, mistake.numbers);
   if (!mistake.dayRead) {
-    return Note({"a day word names one weekday, and ", word, " names none", forMeant, "."});
+    return Note({"a day code is one digit alone, 1 for Sunday to 7 for Saturday, so ", word,
+                 " names no day; ", forMeant, "."});
   }
-  return Note({"a day word names one weekday by its first three letters, so ", word, " runs on ",
-               kDayNames[*mistake.dayRead], "s alone", forMeant, "."});
+  return Note(
+      {kOneWeekday, word, " runs on ", kDayNames[*mistake.dayRead], "s alone; ", forMeant, "."});
+}
+
+std::string DaysApartNote(const LikelyMistake& mistake, const Schedule& schedule,
+                          Characters characters) {
+  const std::string word = Quoted(schedule.text, characters);
+  const std::string forMeant =
+      ForDaysWrite(RangesNamed(mistake.rangesMeant), mistake.daysMeant, mistake.numbers) +
+      WithCommand(mistake.commandMeant, characters);
+  if (!mistake.dayRead) {
+    return Note(
+        {"a schedule is one word, and ", word, " names no day, so it never runs; ", forMeant, "."});
+  }
+  return Note({"a schedule is one word, so ", word, " runs on ", kDayNames[*mistake.dayRead],
+               "s alone, with the command ", Quoted(schedule.command, characters), "; ", forMeant,
+               "."});
+}
+
+std::string IntentForm(const LikelyMistake& mistake) {
+  switch (mistake.intent.value_or(Intent::kEveryDay)) {
+    case Intent::kWeekly:
+      return "for one day a week write the day word of that day, such as MON";
+    case Intent::kMonthly:
+      return "for one day a month write that day, such as =01 for the 1st or =L for the last";
+    case Intent::kDaysNamed:
+      return ForDaysWrite(RangesNamed(mistake.rangesMeant), mistake.daysMeant, mistake.numbers);
+    case Intent::kEveryDay:
+    case Intent::kWeekdays:
+    case Intent::kWeekends:
+      break;
+  }
+  return ForDaysWrite(DaysNamed(mistake.daysMeant), mistake.daysMeant, DayNumbers::kNamesOnly);
+}
+
+std::string IntentNote(const LikelyMistake& mistake, const Schedule& schedule,
+                       Characters characters) {
+  const std::string word = Quoted(schedule.text, characters);
+  if (schedule.form == ScheduleForm::kMask) {
+    return Note({kAMask, word, " runs ", WeekdaysNamed(schedule.weekdays),
+                 " alone, with the command ", Quoted(schedule.command, characters), "; ",
+                 IntentForm(mistake), ", then a blank and the command."});
+  }
+  const std::string ending =
+      mistake.commandMeant.empty() ? "" : WithCommand(mistake.commandMeant, characters);
+  if (mistake.dayRead) {
+    return Note({kOneWeekday, word, " runs on ", kDayNames[*mistake.dayRead], "s alone; ",
+                 IntentForm(mistake), ending, "."});
+  }
+  return Note(
+      {kOneWeekday, word, " names none and never runs; ", IntentForm(mistake), ending, "."});
+}
+
+std::string MaskOfOtherHabitNote(const LikelyMistake& mistake, const std::string& word) {
+  const std::string meant = "for " + DaysNamed(mistake.daysMeant) + " write the mask " +
+                            MaskOf(mistake.daysMeant) + ", seven Y or N from Sunday";
+  if (!mistake.daysFromMonday) {
+    return Note({kOneWeekday, word, " names none and never runs; ", meant, "."});
+  }
+  const Weekdays& fromMonday = *mistake.daysFromMonday;
+  return Note({kOneWeekday, word, " names none and never runs; ", meant,
+               "; if its first digit stands for Monday, for ", DaysNamed(fromMonday), " write ",
+               MaskOf(fromMonday), "."});
 }
 
 std::string LongDayWordNote(int dayRead, const std::string& word) {
-  return Note({"a day word names one weekday by its first three letters, so ", word, " runs on ",
-               kDayNames[dayRead], "s alone; for ", kDayNames[dayRead], "s write ",
-               kDayWords[dayRead], ", and for several days a mask of seven Y or N, Sunday first."});
+  return Note({kOneWeekday, word, " runs on ", kDayNames[dayRead], "s alone; for ",
+               kDayNames[dayRead], "s write ", kDayWords[dayRead],
+               ", and for several days a mask of seven Y or N, Sunday first."});
 }
 
 std::string NoMaskNote(const Schedule& schedule, Characters characters) {
-  const std::string_view opening =
-      "a schedule that begins with Y or N is a mask of seven days, Sunday first, so the mask is ";
-  return Note({opening, Quoted(schedule.text, characters), " and the command ",
+  return Note({kAMask, "the mask is ", Quoted(schedule.text, characters), " and the command ",
                Quoted(schedule.command, characters),
                "; write seven Y or N, then a blank and the command."});
+}
+
+constexpr std::array<const char*, 10> kNumberWords = {"no",   "one", "two",   "three", "four",
+                                                      "five", "six", "seven", "eight", "nine"};
+
+std::string CountWords(size_t count) {
+  return count < kNumberWords.size() ? kNumberWords[count] : std::to_string(count);
+}
+
+// A day of the month in words, "day 15" or "the last day", and as its schedule is written,
+// "=15" or "=L".
+std::string MonthDayWords(const MonthDay& day) {
+  if (day.reading == MonthDayReading::kLastDay) return "the last day";
+  return "day " + std::to_string(DayOfMonthNamed(day).value_or(0));
+}
+std::string MonthDaySchedule(const MonthDay& day) {
+  if (day.reading == MonthDayReading::kLastDay) return "=L";
+  const std::string number = std::to_string(DayOfMonthNamed(day).value_or(0));
+  return (number.size() == 1 ? "=0" : "=") + number;
+}
+
+// The forms for several days of a month: one schedule a line or a call, since a monthly
+// schedule names one day.
+std::string ForMonthDaysWrite(const LikelyMistake& mistake, Characters characters) {
+  std::vector<std::string> days;
+  std::vector<std::string> schedules;
+  for (const MonthDay& day : mistake.monthDaysMeant) {
+    std::string words = MonthDayWords(day);
+    if (std::find(days.begin(), days.end(), words) != days.end()) continue;
+    days.push_back(std::move(words));
+    schedules.push_back(MonthDaySchedule(day));
+  }
+  const std::string command = BlankAndCommand(mistake.commandMeant, characters);
+  if (days.size() == 1) return "for " + days[0] + " write " + schedules[0] + ", then " + command;
+  const std::string count = CountWords(days.size());
+  for (std::string& schedule : schedules) schedule.insert(0, "one with ");
+  return "for " + JoinedWords(days, "and") + " write " + count + " crontab lines or " + count +
+         " calls, " + JoinedWords(schedules, "and") + ", each followed by " + command;
+}
+
+std::string MonthlyDaysApartNote(const LikelyMistake& mistake, const Schedule& schedule,
+                                 Characters characters) {
+  return Note({"a monthly schedule names one day of the month, so on ",
+               MonthDayWords(schedule.monthDay), " it runs the command ",
+               Quoted(schedule.command, characters), "; ", ForMonthDaysWrite(mistake, characters),
+               "."});
 }
 
 std::string MonthlyRunInNote(const LikelyMistake& mistake, const Schedule& schedule,
@@ -243,17 +401,21 @@ std::string MonthlyRunInNote(const LikelyMistake& mistake, const Schedule& sched
                  " begins right after them; for the last day of the month write =L", closing});
   }
   if (!mistake.dayOfMonth) {
-    return Note({opening, field, ", and the command ", command,
-                 " begins right after them; write the day as two digits", closing});
+    // A field of two digits that names no day (=32x) has its two digits already.
+    const bool digits =
+        MonthDayField(schedule).find_first_not_of("0123456789") == std::string_view::npos;
+    return Note({opening, field, ", and the command ", command, " begins right after them; ",
+                 digits ? "write a day from 01 to 31" : "write the day as two digits", closing});
   }
   const std::string day = std::to_string(*mistake.dayOfMonth);
-  return Note({opening, field, ", day ", day, ", and the command ", command,
-               " begins right after them; for day ", day, " write =", day.size() == 1 ? "0" : "",
-               day, closing});
+  const std::string_view ranIn = " begins right after them; ";
+  if (!mistake.monthDaysMeant.empty()) {
+    return Note({opening, field, ", day ", day, ", and the command ", command, ranIn,
+                 ForMonthDaysWrite(mistake, characters), "."});
+  }
+  return Note({opening, field, ", day ", day, ", and the command ", command, ranIn, "for day ", day,
+               " write =", day.size() == 1 ? "0" : "", day, closing});
 }
-
-constexpr std::array<const char*, 10> kNumberWords = {"no",   "one", "two",   "three", "four",
-                                                      "five", "six", "seven", "eight", "nine"};
 
 std::string CountNote(const LikelyMistake& mistake, const Schedule& schedule,
                       Characters characters) {
@@ -267,13 +429,23 @@ std::string CountNote(const LikelyMistake& mistake, const Schedule& schedule,
 
 std::string NoteLine(const LikelyMistake& mistake, const Schedule& schedule,
                      Characters characters) {
+  const std::string word = Quoted(schedule.text, characters);
   switch (mistake.kind) {
     case MistakeKind::kSeveralDaysInOneWord:
-      return SeveralDaysNote(mistake, Quoted(schedule.text, characters));
+      return SeveralDaysNote(mistake, word);
+    case MistakeKind::kDaysWrittenApart:
+      return DaysApartNote(mistake, schedule, characters);
+    case MistakeKind::kWordOfIntent:
+      return IntentNote(mistake, schedule, characters);
+    case MistakeKind::kMaskOfDayLetters:
+    case MistakeKind::kMaskOfDigits:
+      return MaskOfOtherHabitNote(mistake, word);
     case MistakeKind::kLongDayWord:
-      return LongDayWordNote(mistake.dayRead.value_or(0), Quoted(schedule.text, characters));
+      return LongDayWordNote(mistake.dayRead.value_or(0), word);
     case MistakeKind::kNoMask:
       return NoMaskNote(schedule, characters);
+    case MistakeKind::kMonthlyDaysApart:
+      return MonthlyDaysApartNote(mistake, schedule, characters);
     case MistakeKind::kMonthlyDayRunIn:
     case MistakeKind::kLastDayWritten:
       return MonthlyRunInNote(mistake, schedule, characters);
@@ -356,7 +528,9 @@ std::string NeverRunsReason(const Schedule& schedule, Characters characters) {
     case ScheduleForm::kDayCode:
       break;
   }
-  return DayWordNeverRuns(schedule.text, characters);
+  const Guess guess =
+      LikelyMistakes(schedule, CountWritten::kAfterEquals).empty() ? Guess::kLikely : Guess::kTold;
+  return DayWordNeverRuns(schedule.text, guess, characters);
 }
 
 std::string DateLine(Date date, DateMark mark) {

@@ -128,8 +128,18 @@ TEST(NeverRunsReason, SaysWhyAndWhatADayWordCouldHaveBeen) {
       {"MNO x", dayWord + "\"MNO\" names no weekday; it could have been MON."},
       // One letter changed or two neighbours swapped are the same nearness.
       {"TUH x", dayWord + "\"TUH\" names no weekday; it could have been TUE or THU."},
-      {"XYZ x", dayWord + "\"XYZ\" names no weekday; it could have been SUN, MON, TUE, WED, "
-                          "THU, FRI or SAT."},
+      {"TUSEDAY x", dayWord + "\"TUS\" names no weekday; it could have been TUE."},
+      // No day word is near enough to tell which was meant.
+      {"XYZ x", dayWord + "\"XYZ\" names no weekday; the day words are SUN, MON, TUE, WED, "
+                          "THU, FRI and SAT."},
+      {"SNA x", dayWord + "\"SNA\" names no weekday; the day words are SUN, MON, TUE, WED, "
+                          "THU, FRI and SAT."},
+      // Words of intent and masks of other habits, whose notes tell the form meant, are no
+      // typos of a day word, however near their letters are to one.
+      {"DAILY x", dayWord + "\"DAI\" names no weekday."},
+      {"WEEKDAYS x", dayWord + "\"WEE\" names no weekday."},
+      {"SMTWTFS x", dayWord + "\"SMT\" names no weekday."},
+      {"1-5 x", dayWord + "\"1-5\" names no weekday."},
       {"8 x", "Never runs: \"8\" is no day code, which is 1 (Sunday) to 7 (Saturday)."},
       {"0", "Never runs: \"0\" is no day code, which is 1 (Sunday) to 7 (Saturday)."},
       {"NNNNNNN x", "Never runs: the mask \"NNNNNNN\" holds no Y, and only a Y marks a day."},

@@ -2,129 +2,15 @@
 #include "schedule/notes.h"
 
 #include <algorithm>
-#include <array>
+#include <span>
 #include <string_view>
+
+#include "schedule/verdict.h"
 
 namespace quelb {
 namespace {
 
 constexpr size_t kDayWordLength = 3;
-
-// A day written inside a day word, by its word, its name or its code (0 Sunday to 6 Saturday),
-// and the position just after it.
-struct DayToken {
-  int day;
-  size_t end;
-};
-
-bool IsLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-
-// A day code stands alone: a digit between separators.
-std::optional<DayToken> DayCodeAt(std::string_view word, size_t at) {
-  if (word[at] < '1' || word[at] > '7') return std::nullopt;
-  if (at + 1 < word.size() && IsLetterOrDigit(word[at + 1])) return std::nullopt;
-  return DayToken{word[at] - '1', at + 1};
-}
-
-// The ways a day can be written at `at`: its three-letter word, followed by more of its name
-// (TUES, THURSDAY) and by a plural S (MONDAYS, WEDS); the longest first.
-std::vector<DayToken> DayWordsAt(std::string_view word, size_t at) {
-  std::vector<DayToken> tokens;
-  for (int day = 0; day < 7; ++day) {
-    if (word.substr(at, kDayWordLength) != kDayWords[day]) continue;
-    const std::string name = UpperCaseLetters(kDayNames[day]);
-    size_t end = at + kDayWordLength;
-    for (size_t i = kDayWordLength; i < name.size() && end < word.size() && word[end] == name[i];
-         ++i) {
-      ++end;
-    }
-    for (; end >= at + kDayWordLength; --end) {
-      if (end < word.size() && word[end] == 'S') tokens.push_back({day, end + 1});
-      tokens.push_back({day, end});
-    }
-  }
-  return tokens;
-}
-
-bool IsListSeparator(char c) {
-  return std::string_view(",/+&;|.").find(c) != std::string_view::npos;
-}
-
-// The length of the range mark at `at` (MON-FRI, MON..FRI), 0 for none.
-size_t RangeMarkAt(std::string_view word, size_t at) {
-  if (word.substr(at).starts_with("..")) return 2;
-  if (word.substr(at).starts_with("-")) return 1;
-  return 0;
-}
-
-// Reads a word as a list of days and ranges of days, such as MON,THU, MON-FRI, MONTHU or 2-6,
-// trying each way a day can be written until the whole word is read. Codes stand only at the
-// start, after a separator or after a range mark, since 12 would otherwise be two days.
-class DayListReader {
- public:
-  explicit DayListReader(std::string_view word)
-      : word_(word), failed_(2 * (word.size() + 1), false) {}
-
-  std::optional<std::vector<DayRange>> Read() { return ListFrom(0, CodesAllowed::kYes); }
-
- private:
-  enum class CodesAllowed { kNo, kYes };
-
-  [[nodiscard]] std::vector<DayToken> TokensAt(size_t at, CodesAllowed codes) const {
-    if (at >= word_.size()) return {};
-    std::vector<DayToken> tokens = DayWordsAt(word_, at);
-    if (codes == CodesAllowed::kYes) {
-      if (const auto code = DayCodeAt(word_, at)) tokens.push_back(*code);
-    }
-    return tokens;
-  }
-
-  // What follows a day or a range: the end of the word, a separator and the next day, or the
-  // next day's word written straight after it.
-  std::optional<std::vector<DayRange>> RestFrom(size_t at) {
-    if (at == word_.size()) return std::vector<DayRange>{};
-    if (IsListSeparator(word_[at])) return ListFrom(at + 1, CodesAllowed::kYes);
-    return ListFrom(at, CodesAllowed::kNo);
-  }
-
-  std::optional<std::vector<DayRange>> WithRest(DayRange range, size_t at) {
-    std::optional<std::vector<DayRange>> rest = RestFrom(at);
-    if (rest) rest->insert(rest->begin(), range);
-    return rest;
-  }
-
-  std::optional<std::vector<DayRange>> ListFrom(size_t at, CodesAllowed codes) {
-    // A position that failed once fails again, whatever came before it.
-    const size_t seen = 2 * at + (codes == CodesAllowed::kYes ? 1 : 0);
-    if (failed_[seen]) return std::nullopt;
-    for (const DayToken first : TokensAt(at, codes)) {
-      if (const size_t mark = RangeMarkAt(word_, first.end)) {
-        for (const DayToken last : TokensAt(first.end + mark, CodesAllowed::kYes)) {
-          if (auto list = WithRest({first.day, last.day}, last.end)) return list;
-        }
-        continue;
-      }
-      if (auto list = WithRest({first.day, first.day}, first.end)) return list;
-    }
-    failed_[seen] = true;
-    return std::nullopt;
-  }
-
-  std::string_view word_;
-  std::vector<bool> failed_;
-};
-
-// The days of a list of days and ranges, Sunday first.
-Weekdays DaysOf(const std::vector<DayRange>& ranges) {
-  Weekdays days{};
-  for (const DayRange range : ranges) {
-    for (int day = range.first;; day = (day + 1) % 7) {
-      days[day] = true;
-      if (day == range.last) break;
-    }
-  }
-  return days;
-}
 
 // The one weekday a day word's first three letters name, when they name one.
 std::optional<int> DayReadOf(const Weekdays& weekdays) {
@@ -133,57 +19,301 @@ std::optional<int> DayReadOf(const Weekdays& weekdays) {
   return static_cast<int>(found - weekdays.begin());
 }
 
-// A day word that names other days than a run reads in it (MON,THU, MON-FRI, MONTHU, 2-6),
-// or one longer than three letters that is no way of writing its own day (MONX).
-std::optional<LikelyMistake> DayWordMistake(const Schedule& schedule) {
-  if (schedule.form != ScheduleForm::kDayWord && schedule.form != ScheduleForm::kDayCode) {
-    return std::nullopt;
+// A word as it stands first in `line`, up to the first blank.
+std::string_view FirstWord(std::string_view line) { return line.substr(0, line.find(' ')); }
+
+// The command as typed that follows the blank after position `end` of a line read upper-cased,
+// whose command begins at `commandStart`: the command meant when the schedule meant runs to
+// `end`.
+std::string CommandAfter(const Schedule& schedule, size_t commandStart, size_t end) {
+  const size_t from = end + 1 - commandStart;
+  return from < schedule.command.size() ? schedule.command.substr(from) : std::string();
+}
+
+struct IntentWord {
+  std::string_view word;
+  Intent intent;
+};
+
+// The words people write for when a command is to run, rather than a day.
+constexpr IntentWord kIntentWords[] = {
+    {"DAILY", Intent::kEveryDay},     {"@DAILY", Intent::kEveryDay},
+    {"@MIDNIGHT", Intent::kEveryDay}, {"EVERYDAY", Intent::kEveryDay},
+    {"EVERY", Intent::kEveryDay},     {"ALL", Intent::kEveryDay},
+    {"*", Intent::kEveryDay},         {"NIGHTLY", Intent::kEveryDay},
+    {"WEEKDAY", Intent::kWeekdays},   {"WEEKDAYS", Intent::kWeekdays},
+    {"WORKDAY", Intent::kWeekdays},   {"WORKDAYS", Intent::kWeekdays},
+    {"WEEKEND", Intent::kWeekends},   {"WEEKENDS", Intent::kWeekends},
+    {"WEEKLY", Intent::kWeekly},      {"@WEEKLY", Intent::kWeekly},
+    {"MONTHLY", Intent::kMonthly},    {"@MONTHLY", Intent::kMonthly},
+};
+
+// After EVERY or ALL: the word that says what every one is (EVERY DAY, ALL WEEKDAYS).
+constexpr IntentWord kEveryWords[] = {
+    {"DAY", Intent::kEveryDay},     {"DAYS", Intent::kEveryDay},
+    {"NIGHT", Intent::kEveryDay},   {"NIGHTS", Intent::kEveryDay},
+    {"WEEKDAY", Intent::kWeekdays}, {"WEEKDAYS", Intent::kWeekdays},
+    {"WORKDAY", Intent::kWeekdays}, {"WORKDAYS", Intent::kWeekdays},
+    {"WEEKEND", Intent::kWeekends}, {"WEEKENDS", Intent::kWeekends},
+    {"WEEK", Intent::kWeekly},      {"MONTH", Intent::kMonthly},
+};
+
+std::optional<Intent> IntentOf(std::string_view word, std::span<const IntentWord> words) {
+  for (const IntentWord& intent : words) {
+    if (intent.word == word) return intent.intent;
   }
+  return std::nullopt;
+}
+
+Weekdays DaysOfIntent(Intent intent) {
+  constexpr int kMonday = 1;
+  constexpr int kFriday = 5;
+  constexpr int kSaturday = 6;
+  Weekdays days{};
+  switch (intent) {
+    case Intent::kEveryDay:
+      days.fill(true);
+      break;
+    case Intent::kWeekdays:
+      std::fill(days.begin() + kMonday, days.begin() + kFriday + 1, true);
+      break;
+    case Intent::kWeekends:
+      days[0] = days[kSaturday] = true;
+      break;
+    case Intent::kWeekly:
+    case Intent::kMonthly:
+    case Intent::kDaysNamed:
+      break;
+  }
+  return days;
+}
+
+// After EVERY or ALL, what every one is: a word for it (EVERY DAY, ALL WEEKDAYS) or days (EVERY
+// MONDAY), with the command after it; nothing when the command begins with neither.
+void ReadWhatEveryNames(const Schedule& schedule, LikelyMistake& mistake) {
+  const size_t commandStart = schedule.text.size() + 1;
+  const std::string line = schedule.text + ' ' + UpperCaseLetters(schedule.command);
+  const std::string_view rest = std::string_view(line).substr(commandStart);
+  if (const std::optional<Intent> each = IntentOf(FirstWord(rest), kEveryWords)) {
+    mistake.intent = each;
+    mistake.daysMeant = DaysOfIntent(*each);
+    mistake.commandMeant =
+        CommandAfter(schedule, commandStart, commandStart + FirstWord(rest).size());
+  } else if (const std::optional<DaysApart> days = ReadDaysApart(rest)) {
+    mistake.intent = Intent::kDaysNamed;
+    mistake.daysMeant = DaysOf(days->days.ranges);
+    mistake.rangesMeant = days->days.ranges;
+    mistake.numbers = days->days.numbers;
+    mistake.commandMeant = CommandAfter(schedule, commandStart, commandStart + days->end);
+  }
+}
+
+// A word of intent as the schedule (DAILY, WEEKDAYS, MONTHLY, the mask NIGHTLY), or EVERY or
+// ALL and what follows it (EVERY DAY, EVERY MONDAY), where a day word or a mask was meant.
+std::optional<LikelyMistake> IntentMistake(const Schedule& schedule) {
+  const std::optional<Intent> intent = IntentOf(schedule.text, kIntentWords);
+  if (!intent) return std::nullopt;
+  LikelyMistake mistake{.kind = MistakeKind::kWordOfIntent,
+                        .dayRead = DayReadOf(schedule.weekdays),
+                        .daysMeant = DaysOfIntent(*intent),
+                        .intent = intent};
+  const bool every = schedule.text == "EVERY" || schedule.text == "ALL";
+  if (every && !schedule.command.empty()) ReadWhatEveryNames(schedule, mistake);
+  return mistake;
+}
+
+// The day of a mask of digits or letters at `position`, read from Sunday or from Monday.
+enum class FirstDay { kSunday, kMonday };
+int DayAt(size_t position, FirstDay first) {
+  return static_cast<int>(first == FirstDay::kSunday ? position : (position + 1) % 7);
+}
+
+// The days of a mask of day letters written from `first` (SMTWTFS from Sunday, MTWTFSS from
+// Monday), a dash, point or underscore for a day it leaves out; none when the word is no such
+// mask or marks no day.
+std::optional<Weekdays> DayLettersFrom(std::string_view word, FirstDay first) {
+  const std::string_view letters = first == FirstDay::kSunday ? "SMTWTFS" : "MTWTFSS";
+  Weekdays days{};
+  for (size_t i = 0; i < kMaskLength; ++i) {
+    if (word[i] == letters[i]) {
+      days[DayAt(i, first)] = true;
+    } else if (std::string_view("-._").find(word[i]) == std::string_view::npos) {
+      return std::nullopt;
+    }
+  }
+  if (DayReadOf(days) == std::nullopt) return std::nullopt;
+  return days;
+}
+
+// A mask as other programs write one: the days' letters (MTWTF--, -M-W-F-) or 1 and 0
+// (1010100), where this program reads a day word that names no day.
+std::optional<LikelyMistake> MaskOfOtherHabitMistake(const Schedule& schedule) {
+  const std::string& word = schedule.text;
+  if (word.size() != kMaskLength) return std::nullopt;
+  if (word.find_first_not_of("01") == std::string::npos) {
+    Weekdays fromSunday{};
+    Weekdays fromMonday{};
+    for (size_t i = 0; i < kMaskLength; ++i) {
+      fromSunday[DayAt(i, FirstDay::kSunday)] = word[i] == '1';
+      fromMonday[DayAt(i, FirstDay::kMonday)] = word[i] == '1';
+    }
+    if (DayReadOf(fromSunday) == std::nullopt) return std::nullopt;
+    LikelyMistake mistake{.kind = MistakeKind::kMaskOfDigits, .daysMeant = fromSunday};
+    if (fromMonday != fromSunday) mistake.daysFromMonday = fromMonday;
+    return mistake;
+  }
+  const std::optional<Weekdays> fromSunday = DayLettersFrom(word, FirstDay::kSunday);
+  const std::optional<Weekdays> fromMonday = DayLettersFrom(word, FirstDay::kMonday);
+  // Only the last letter, S, stands in both: then the word does not tell its first day.
+  if (fromSunday.has_value() == fromMonday.has_value()) return std::nullopt;
+  return LikelyMistake{.kind = MistakeKind::kMaskOfDayLetters,
+                       .daysMeant = fromSunday ? *fromSunday : *fromMonday};
+}
+
+// Days written apart: the schedule's word, then words of days in the command (MON WED FRI x,
+// MON TO FRI x, MON MON,THU), which a run takes for the command.
+std::optional<LikelyMistake> DaysApartMistake(const Schedule& schedule) {
+  if (schedule.command.empty()) return std::nullopt;
+  const std::string line = schedule.text + ' ' + UpperCaseLetters(schedule.command);
+  const std::optional<DaysApart> apart = ReadDaysApart(line);
+  if (!apart || apart->dayWords < 2) return std::nullopt;
+  return LikelyMistake{
+      .kind = MistakeKind::kDaysWrittenApart,
+      .dayRead = DayReadOf(schedule.weekdays),
+      .daysMeant = DaysOf(apart->days.ranges),
+      .rangesMeant = apart->days.ranges,
+      .numbers = apart->days.numbers,
+      .commandMeant = CommandAfter(schedule, schedule.text.size() + 1, apart->end)};
+}
+
+// A day word that names other days than a run reads in it (MON,THU, MON-FRI, MONTHU, 1-5, 0),
+// or one longer than three letters that is no way of writing its own day (MONX). A digit from
+// 1 to 7 alone is this program's own day code.
+std::optional<LikelyMistake> DayWordListMistake(const Schedule& schedule) {
+  if (schedule.form == ScheduleForm::kDayCode) return std::nullopt;
   const std::optional<int> dayRead = DayReadOf(schedule.weekdays);
-  if (std::optional<std::vector<DayRange>> listed = DayListReader(schedule.text).Read()) {
-    const Weekdays days = DaysOf(*listed);
+  if (std::optional<DayList> listed = ReadDayList(schedule.text)) {
+    const Weekdays days = DaysOf(listed->ranges);
     if (days == schedule.weekdays) return std::nullopt;
     return LikelyMistake{.kind = MistakeKind::kSeveralDaysInOneWord,
                          .dayRead = dayRead,
                          .daysMeant = days,
-                         .rangesMeant = std::move(*listed)};
+                         .rangesMeant = std::move(listed->ranges),
+                         .numbers = listed->numbers};
   }
   if (!dayRead || schedule.text.size() <= kDayWordLength) return std::nullopt;
   return LikelyMistake{.kind = MistakeKind::kLongDayWord, .dayRead = dayRead};
 }
 
-// A mask that holds more than Y and N (YES BACKUP), or whose command does not begin after a
-// blank (NYNNNNNN x, NIGHTLY.SH).
+// The one likely mistake of a day word or code, the first of its kinds that it shows. Days
+// written apart are not looked for after a count taken for the schedule, whose note tells what
+// the words after it are.
+std::optional<LikelyMistake> DayWordMistake(const Schedule& schedule, bool countTaken) {
+  if (schedule.form != ScheduleForm::kDayWord && schedule.form != ScheduleForm::kDayCode) {
+    return std::nullopt;
+  }
+  if (auto mistake = IntentMistake(schedule)) return mistake;
+  if (auto mistake = MaskOfOtherHabitMistake(schedule)) return mistake;
+  if (!countTaken) {
+    if (auto mistake = DaysApartMistake(schedule)) return mistake;
+  }
+  return DayWordListMistake(schedule);
+}
+
+// A mask that is a word of intent (NIGHTLY), that holds more than Y and N (YES BACKUP), or whose
+// command does not begin after a blank (NYNNNNNN x).
 std::optional<LikelyMistake> MaskMistake(const Schedule& schedule) {
   if (schedule.form != ScheduleForm::kMask) return std::nullopt;
+  if (auto mistake = IntentMistake(schedule)) return mistake;
   const bool onlyYAndN = schedule.text.find_first_not_of("YN") == std::string::npos;
   const bool blankFirst = schedule.command.empty() || schedule.command[0] == ' ';
   if (onlyYAndN && blankFirst) return std::nullopt;
   return LikelyMistake{.kind = MistakeKind::kNoMask};
 }
 
+// The days of the month a word names after its "=", one or several joined by commas (=15,
+// =1,15, =L): none when it names no such days.
+std::optional<std::vector<MonthDay>> MonthDaysOf(std::string_view word) {
+  if (!word.starts_with('=')) return std::nullopt;
+  std::vector<MonthDay> days;
+  for (size_t at = 1;;) {
+    if (word.substr(at).starts_with('L')) {
+      days.push_back({MonthDayReading::kLastDay});
+      ++at;
+    } else {
+      int day = 0;
+      const size_t start = at;
+      for (; at < word.size() && at < start + 2 && word[at] >= '0' && word[at] <= '9'; ++at) {
+        day = 10 * day + (word[at] - '0');
+      }
+      if (day < 1 || day > 31) return std::nullopt;
+      days.push_back({MonthDayReading::kNumber, static_cast<double>(day)});
+    }
+    if (at == word.size()) return days;
+    if (word[at] != ',') return std::nullopt;
+    ++at;
+  }
+}
+
 // The words for the last day of the month that the monthly form reads as a field and a command.
 constexpr std::string_view kLastDayWords[] = {"=LAST", "=LASTDAY", "=END"};
 
+// The words that join monthly days written apart (=15 AND =30).
+constexpr std::string_view kMonthDayJoins[] = {"AND", "&", ","};
+
+// A monthly day whose command begins with more days of the month (=15 =30 x), which a run takes
+// for the command.
+std::optional<LikelyMistake> MonthlyDaysApartMistake(const Schedule& schedule) {
+  if (!RunsOnSomeDay(schedule)) return std::nullopt;
+  const std::string line = schedule.text + UpperCaseLetters(schedule.command);
+  LikelyMistake mistake{.kind = MistakeKind::kMonthlyDaysApart};
+  size_t daysEnd = 0;
+  for (size_t at = 0;;) {
+    at = std::min(line.find_first_not_of(' ', at), line.size());
+    if (at == line.size()) break;
+    const size_t wordEnd = std::min(line.find(' ', at), line.size());
+    const std::string_view word = std::string_view(line).substr(at, wordEnd - at);
+    const bool join = !mistake.monthDaysMeant.empty() &&
+                      std::find(std::begin(kMonthDayJoins), std::end(kMonthDayJoins), word) !=
+                          std::end(kMonthDayJoins);
+    at = wordEnd;
+    if (join) continue;
+    const std::optional<std::vector<MonthDay>> days = MonthDaysOf(word);
+    if (!days) break;
+    mistake.monthDaysMeant.insert(mistake.monthDaysMeant.end(), days->begin(), days->end());
+    daysEnd = wordEnd;
+  }
+  if (mistake.monthDaysMeant.size() < 2) return std::nullopt;
+  mistake.commandMeant = CommandAfter(schedule, schedule.text.size(), daysEnd);
+  return mistake;
+}
+
 // A monthly day whose command does not begin after a blank (=1.5 x, =1,15 x, =123 x), among them
-// the last day written out (=LAST x).
+// the last day written out (=LAST x); or, when it does, one followed by more days (=15 =30 x).
 std::optional<LikelyMistake> MonthlyMistake(const Schedule& schedule) {
   if (schedule.form != ScheduleForm::kMonthly) return std::nullopt;
   // "=5 x" is the day 5, and "=L x" the last day, the blank inside the field.
-  if (schedule.text[2] == ' ' || schedule.command.starts_with(' ')) return std::nullopt;
+  if (schedule.text[2] == ' ' || schedule.command.starts_with(' ')) {
+    return MonthlyDaysApartMistake(schedule);
+  }
   const std::string line = schedule.text + UpperCaseLetters(schedule.command);
-  const std::string_view word = std::string_view(line).substr(0, line.find(' '));
+  const std::string_view word = FirstWord(line);
   for (const std::string_view lastDay : kLastDayWords) {
     if (word == lastDay) return LikelyMistake{.kind = MistakeKind::kLastDayWritten};
   }
-  return LikelyMistake{.kind = MistakeKind::kMonthlyDayRunIn,
-                       .dayOfMonth = DayOfMonthNamed(schedule.monthDay)};
+  LikelyMistake mistake{.kind = MistakeKind::kMonthlyDayRunIn,
+                        .dayOfMonth = DayOfMonthNamed(schedule.monthDay)};
+  if (std::optional<std::vector<MonthDay>> days = MonthDaysOf(word); days && days->size() > 1) {
+    mistake.monthDaysMeant = std::move(*days);
+    mistake.commandMeant = CommandAfter(schedule, schedule.text.size(), word.size());
+  }
+  return mistake;
 }
 
 // A word that plainly is a schedule of its own: days (MON, MONDAY, MON-FRI, 3), a mask of
 // seven Y or N, or a monthly day (=5, =15, =L).
 bool IsScheduleWord(std::string_view word) {
-  if (DayListReader(word).Read() || word == "=L") return true;
+  if (ReadDayList(word) || word == "=L") return true;
   if (word.size() == kMaskLength && word.find_first_not_of("YN") == std::string_view::npos) {
     return true;
   }
@@ -201,9 +331,7 @@ std::optional<LikelyMistake> CountMistake(const Schedule& schedule, CountWritten
   const std::string& word = schedule.text;
   if (word.size() != 1 || word[0] < '1' || word[0] > '9') return std::nullopt;
   const std::string command = UpperCaseLetters(schedule.command);
-  if (!IsScheduleWord(std::string_view(command).substr(0, command.find(' ')))) {
-    return std::nullopt;
-  }
+  if (!IsScheduleWord(FirstWord(command))) return std::nullopt;
   return LikelyMistake{.kind = MistakeKind::kCountAsSchedule,
                        .dayRead = DayReadOf(schedule.weekdays)};
 }
@@ -212,8 +340,10 @@ std::optional<LikelyMistake> CountMistake(const Schedule& schedule, CountWritten
 
 std::vector<LikelyMistake> LikelyMistakes(const Schedule& schedule, CountWritten count) {
   std::vector<LikelyMistake> mistakes;
+  std::optional<LikelyMistake> countMistake = CountMistake(schedule, count);
+  const bool countTaken = countMistake.has_value();
   for (std::optional<LikelyMistake> mistake :
-       {CountMistake(schedule, count), DayWordMistake(schedule), MaskMistake(schedule),
+       {std::move(countMistake), DayWordMistake(schedule, countTaken), MaskMistake(schedule),
         MonthlyMistake(schedule)}) {
     if (mistake) mistakes.push_back(std::move(*mistake));
   }

@@ -133,6 +133,67 @@ TEST_F(Preview, NeverUnreadableAndMisusedEndWithTheirStatus) {
   EXPECT_FALSE(Launched());
 }
 
+// The ways people write their days, each word an argument of its own as a shell passes it: the
+// note with the form meant, and the status the reading gives.
+TEST_F(Preview, TheNotesOnDaysAsPeopleWriteThem) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {{"--next=2", "Mon", "Wed", "Fri", "backup.sh"},
+       0,
+       "Day word \"MON\": on Mondays; command \"Wed Fri backup.sh\"\n"
+       "Note: a schedule is one word, so \"MON\" runs on Mondays alone, with the command \"Wed "
+       "Fri backup.sh\"; for Monday, Wednesday and Friday write the mask NYNYNYN, then a blank "
+       "and the command \"backup.sh\".\n"
+       "2027-02-15 Mon (today)\n2027-02-22 Mon\n"},
+      {{"--next", "daily", "backup.sh"},
+       1,
+       "Day word \"DAILY\": on no day; command \"backup.sh\"\n"
+       "Note: a day word names one weekday by its first three letters, so \"DAILY\" names none "
+       "and never runs; for every day write the mask YYYYYYY.\n"
+       "Never runs: only the first three letters of a day word count, and \"DAI\" names no "
+       "weekday.\n"},
+      {{"--next", "1-5", "backup.sh"},
+       1,
+       "Day word \"1-5\": on no day; command \"backup.sh\"\n"
+       "Note: a day code is one digit alone, 1 for Sunday to 7 for Saturday, so \"1-5\" names no "
+       "day; for Monday to Friday, as cron numbers the days (0 or 7 for Sunday), write the mask "
+       "NYYYYYN.\n"
+       "Never runs: only the first three letters of a day word count, and \"1-5\" names no "
+       "weekday.\n"},
+      {{"--next=1", "=15", "=30", "report.sh"},
+       0,
+       "Monthly \"=15\": on day 15 of the month; command \" =30 report.sh\"\n"
+       "Note: a monthly schedule names one day of the month, so on day 15 it runs the command "
+       "\" =30 report.sh\"; for day 15 and day 30 write two crontab lines or two calls, one with "
+       "=15 and one with =30, each followed by a blank and the command \"report.sh\".\n"
+       "2027-02-15 Mon (today)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case: " + c.args[1]);
+    const auto written = Redirected(c.args);
+    EXPECT_EQ(written.bytes, c.bytes);
+    EXPECT_EQ(written.errBytes, "");
+    EXPECT_EQ(written.exitCode, c.status);
+  }
+  EXPECT_FALSE(Launched());
+}
+
+// A day word as long as one argument may be, 120,000 bytes of MON and an X, is read a position
+// at a time: reading a day at a time by calling down for the rest ran out of stack and crashed.
+TEST_F(Preview, ADayWordAsLongAsAnArgumentIsRead) {
+  std::string word;
+  for (int i = 0; i < 40000; ++i) word += "MON";
+  const auto written = Redirected({"--next=1", word + "X", "x"});
+  EXPECT_EQ(written.exitCode, 0);
+  EXPECT_TRUE(written.bytes.starts_with("Day word \"MONMON")) << written.bytes.substr(0, 100);
+  EXPECT_TRUE(written.bytes.ends_with("\n2027-02-15 Mon (today)\n")) << written.errBytes;
+  EXPECT_EQ(written.errBytes, "");
+}
+
 // On the faked Monday 2027-02-15: the list starts at --from's date, and only the clock's today
 // is marked.
 TEST_F(Preview, FromStartsTheListAtItsDateAgainstTheClock) {

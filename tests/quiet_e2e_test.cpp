@@ -191,9 +191,9 @@ TEST_F(Quiet, OnATerminalNothingOfTheProgramsOwnIsSent) {
       {{"-q", "MON", "x"}, 0, "out:x\r\n"},
       {{"-q", "TUE", "x"}, 0, ""},
       {{"-q", "MON", "\x1b[2J\x1b]0;t\a"}, 0, "out:\x1b[2J\x1b]0;t\a\r\n"},
-      {{"-q", "F\x1b[2J", "x"},
+      {{"-q", "FR\x1b[2J", "x"},
        125,
-       "quelb: never runs: only the first three letters of a day word count, and \"F\\x1B[\" "
+       "quelb: never runs: only the first three letters of a day word count, and \"FR\\x1B\" "
        "names no weekday; it could have been FRI.\r\n"},
   };
   for (const Case& c : cases) {
