@@ -130,6 +130,13 @@ preview=("$quelb" --next=1000 =31 true)
 [[ $("${clean[@]}" "${preview[@]}" | grep -c '^[0-9]') == 1000 ]] ||
   { echo "bench: '${preview[*]}' did not list a thousand dates" >&2; exit 1; }
 ir_preview=$(instructions preview "${preview[@]}")
+# The notes of a tail of 127 words: a day code that never comes and 126 words of days after it,
+# each read as a list of days and all read as days written apart.
+notes=("$quelb" --next=1 0)
+for ((i = 0; i < 126; i++)); do notes+=(WEDNESDAYS); done
+[[ $("${clean[@]}" "${notes[@]}" | grep -c '^Note: ') == 1 ]] ||
+  { echo "bench: 'quelb --next=1 0 WEDNESDAYS...' gave no note" >&2; exit 1; }
+ir_notes=$(instructions notes "${notes[@]}")
 
 # The same two runs single-stepped, with nothing loaded into them: callgrind's count of
 # /bin/true less this count is callgrind's own start-up, which it adds to every run.
@@ -210,7 +217,7 @@ python3 "$bench/table.py" "$ir_quelb" "$ir_true" "$steps_quelb" "$steps_true" "$
   "$writes_redirected" "$writes_pty" "$bytes_pty" "$visible" "$rss_quelb" "$rss_pty" \
   "$rss_true" "$idiom" "$ir_utf8" "$ir_true_utf8" "$ir_floor_utf8" "$steps_pty" "$steps_event" \
   "$steps_floor_refusal" "$steps_floor_event" "$i_refusal" "$i_event" "$i_floor_refusal" \
-  "$i_floor_event" "$ir_preview"
+  "$i_floor_event" "$ir_preview" "$ir_notes"
 ms() { awk -v s="$1" 'BEGIN { printf "%.3f", s * 1000 }'; }
 medians=$(python3 "$bench/medians.py" "$m_refusal" "$m_true" "$m_idiom" "$m_event" "$m_sh")
 cat <<EOF

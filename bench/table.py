@@ -5,7 +5,7 @@ import sys
  rss_t) = map(float, sys.argv[1:17])
 idiom = sys.argv[17]
 (ir_u, ir_tu, ir_fu, st_p, st_e, st_fr, st_fe, i_r, i_e, i_fr, i_fe) = map(float, sys.argv[18:29])
-ir_p = float(sys.argv[29])
+ir_p, ir_n = map(float, sys.argv[29:31])
 ms = lambda s: f'{s * 1000:.3f} ms'
 rows, misses = [], []
 def row(measure, value, goal=None, limit=None, ratio=None):
@@ -37,6 +37,9 @@ row('mean wall time interleaved, event run above refusal / floor\'s',
 # clock's text and read it back.
 row('instructions (callgrind), quelb --next=1000 =31 true', f'{ir_p:,.0f} Ir', '<= 8,400,000',
     8.4e6, ir_p)
+# A few milliseconds at most for the notes of the longest tail a word list is likely to meet.
+row('instructions (callgrind), quelb --next=1 0 and 126 day words', f'{ir_n:,.0f} Ir',
+    '<= 5,000,000', 5e6, ir_n)
 row('mean wall time, refusal run / /bin/true',
     f'{t_r / t_t:.2f} ({ms(t_r)} / {ms(t_t)})', '<= 1.2', 1.2, t_r / t_t)
 row('mean wall time, refusal run / shell idiom',

@@ -33,9 +33,15 @@ class DayTokens {
   [[nodiscard]] const DayToken* end() const { return tokens_.data() + count_; }
 
  private:
-  std::array<DayToken, 16> tokens_{};
+  std::array<DayToken, 16> tokens_;  // the first `count_` of them written
   size_t count_ = 0;
 };
+
+// Compared a letter at a time: a day word is tried at every position of a word.
+bool BeginsWithDayWord(std::string_view text, const char (&dayWord)[4]) {
+  return text.size() >= kDayWordLength && text[0] == dayWord[0] && text[1] == dayWord[1] &&
+         text[2] == dayWord[2];
+}
 
 bool IsLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
@@ -108,7 +114,7 @@ class DayListReader {
     DayTokens tokens;
     if (at >= word_.size()) return tokens;
     for (int day = 0; day < 7; ++day) {
-      if (word_.substr(at, kDayWordLength) != kDayWords[day]) continue;
+      if (!BeginsWithDayWord(word_.substr(at), kDayWords[day])) continue;
       const std::string_view name = kDayNames[day];
       size_t end = at + kDayWordLength;
       for (size_t i = kDayWordLength;
