@@ -49,12 +49,12 @@ struct LikelyMistake {
   // The days probably meant: those a word or words of days list, those a word of intent names,
   // or those a mask of other habits marks, read from Sunday.
   Weekdays daysMeant{};
-  std::vector<DayRange> rangesMeant;  // of days listed: the days and ranges as written
-  DayNumbers numbers = DayNumbers::kNamesOnly;
-  std::optional<Intent> intent;            // of a word of intent
-  std::optional<Weekdays> daysFromMonday;  // of a mask of digits: other days, read from Monday
-  std::vector<MonthDay> monthDaysMeant;    // of monthly days apart or listed in one field
-  std::optional<int> dayOfMonth;           // of a monthly day run in: the day its field names
+  std::vector<DayRange> rangesMeant;            // of days listed: the days and ranges as written
+  DayNumbers numbers = DayNumbers::kNamesOnly;  // of days listed: whether digits were among them
+  std::optional<Intent> intent;                 // of a word of intent
+  std::optional<Weekdays> daysFromMonday;       // of a mask of digits: other days, read from Monday
+  std::vector<MonthDay> monthDaysMeant;         // of monthly days apart or listed in one field
+  std::optional<int> dayOfMonth;                // of a monthly day run in: the day its field names
   // Where the schedule meant is written over more than its word: the command after it, as
   // typed; empty when nothing follows.
   std::string commandMeant;
