@@ -121,6 +121,32 @@ TEST(WindowsConsole, TextShowsAsOnLinux) {
   EXPECT_NE(windows.Line(4).find(shown), std::string::npos) << windows.Line(4);
 }
 
+// The preview and its misuse lines reach the console in UTF-16: on a console whose code page
+// is 437, as a console's is by default, text beyond ASCII shows as typed.
+TEST(WindowsConsole, TheProgramsOwnLinesShowAsTypedWhateverTheCodePage) {
+  struct Case {
+    const char* name;
+    std::string tail;
+    std::string env;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"the preview", "--next=1 MON caf\u00e9 \u65e5\u672c", "",
+       "Day word \"MON\": on Mondays; command \"caf\u00e9 \u65e5\u672c\""},
+      {"a misuse of the preview", "--next --from=\u00e9t\u00e9 MON x", "",
+       "quelb: in \"--from=\u00e9t\u00e9\", --from takes a real date written YYYY-MM-DD, from "
+       "0001-01-01 to 9999-12-31"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input input = {c.tail, 25, 200, {}, {"QUELB_CONSOLE_CODE_PAGE=437"}};
+    if (!c.env.empty()) input.env.push_back(c.env);
+    const TerminalResult windows = RunWindows(input);
+    ASSERT_FALSE(windows.timedOut);
+    EXPECT_EQ(windows.Line(1), c.line) << windows.Text();
+  }
+}
+
 TEST(WindowsConsole, TextWrapsAndScrollsAsOnLinuxOnAConsoleOfAnySize) {
   struct Case {
     const char* name;
