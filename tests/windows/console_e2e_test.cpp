@@ -121,6 +121,23 @@ TEST(WindowsConsole, TextShowsAsOnLinux) {
   EXPECT_NE(windows.Line(4).find(shown), std::string::npos) << windows.Line(4);
 }
 
+TEST(WindowsConsole, ABellDrawsNothingWhateverTheOutputMode) {
+  // With processed output off, a bell written to the console would stand in a cell; the
+  // program leaves the mode as it found it.
+  for (const char* mode : {"3", "2"}) {
+    SCOPED_TRACE(std::string("output mode ") + mode);
+    const Input input = {
+        "TUE a\ab\a\ac",
+        25,
+        80,
+        {},
+        {std::string("QUELB_CONSOLE_OUTPUT_MODE=") + mode, "QUELB_CHECK_CONSOLE_MODES=1"}};
+    const TerminalResult windows = RunWindows(input);
+    ExpectSameScreen(windows, RunLinux(input), input.rows, input.cols);
+    EXPECT_EQ(windows.Line(4), "Today is not TUE. Event abc will not be ran.");
+  }
+}
+
 // The preview and its misuse lines reach the console in UTF-16: on a console whose code page
 // is 437, as a console's is by default, text beyond ASCII shows as typed.
 TEST(WindowsConsole, TheProgramsOwnLinesShowAsTypedWhateverTheCodePage) {
