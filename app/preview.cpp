@@ -183,9 +183,9 @@ std::optional<int> PreviewSchedule(std::string_view rawTail, Date today,
   return ListDates(tail, reading, written, *start.date, today, *count, target);
 }
 
-Characters QuotingCharacters(std::string_view rawTail, EncodingQuery askEncoding) {
-  if (!HasHighBytes(rawTail)) return Characters::kAsciiOnly;
-  return askEncoding() == Encoding::kUtf8 ? Characters::kUtf8 : Characters::kAsciiOnly;
+Repertoire QuotingRepertoire(std::string_view rawTail, EncodingQuery askEncoding) {
+  if (!HasHighBytes(rawTail)) return Repertoire::kAsciiOnly;
+  return askEncoding() == Encoding::kUtf8 ? Repertoire::kUtf8 : Repertoire::kAsciiOnly;
 }
 
 std::optional<int> PreviewIfAsked(std::span<const char* const> arguments,
@@ -196,8 +196,12 @@ std::optional<int> PreviewIfAsked(std::span<const char* const> arguments,
   DescriptorWriter output(kStandardOutput);
   DescriptorWriter errors(kStandardError);
   const std::string rawTail = ReadRawTail(arguments);
-  const PreviewTarget target{&output, &errors, TextLineEnd(),
-                             QuotingCharacters(rawTail, askEncoding)};
+  const PreviewTarget target{
+      &output,
+      &errors,
+      TextLineEnd(),
+      {QuotingRepertoire(rawTail, askEncoding), kSystemWords.notation},
+  };
   return PreviewSchedule(rawTail, ReadSystemDate(), target);
 }
 

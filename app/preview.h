@@ -21,7 +21,7 @@ struct PreviewTarget {
   Writer* output = nullptr;  // the reading and the dates
   Writer* errors = nullptr;  // what keeps the command line from being previewed
   std::string_view lineEnd = "\n";
-  Characters characters = Characters::kUtf8;
+  Characters characters = {Repertoire::kUtf8, EscapeNotation::kC};
 };
 
 // Who tells what a run does with a schedule: the preview, of a run to come, or a quiet run, of
@@ -46,13 +46,13 @@ std::string CommandTooLongMessage(size_t length, Speaker speaker);
 std::optional<int> PreviewSchedule(std::string_view rawTail, Date today,
                                    const PreviewTarget& target);
 
-// The characters a tail's bytes are quoted by: UTF-8 when the locale's encoding is. Only the
-// bytes above 0x7F are quoted by it, so `askEncoding` is asked only for a tail that holds one.
-Characters QuotingCharacters(std::string_view rawTail, EncodingQuery askEncoding);
+// The characters a tail's bytes show as themselves: UTF-8's when the locale's encoding is. Only
+// the bytes above 0x7F depend on it, so `askEncoding` is asked only for a tail that holds one.
+Repertoire QuotingRepertoire(std::string_view rawTail, EncodingQuery askEncoding);
 
 // The program's own preview, when its command line asks for one: standard output and error,
-// today's date and the characters of the locale's encoding, asked through `askEncoding`
-// (QuotingCharacters). Costs a run only a look at its first argument.
+// today's date, the system's notation and the characters of the locale's encoding, asked
+// through `askEncoding` (QuotingRepertoire). Costs a run only a look at its first argument.
 std::optional<int> PreviewIfAsked(std::span<const char* const> arguments,
                                   EncodingQuery askEncoding);
 

@@ -29,8 +29,8 @@ Preview PreviewOf(std::string_view rawTail, Date today = kMonday, std::string_vi
   RecordingWriter output;
   RecordingWriter errors;
   output.failWith = outputFails;
-  const std::optional<int> status =
-      PreviewSchedule(rawTail, today, {&output, &errors, lineEnd, Characters::kUtf8});
+  const std::optional<int> status = PreviewSchedule(
+      rawTail, today, {&output, &errors, lineEnd, {Repertoire::kUtf8, EscapeNotation::kC}});
   return {status, output.Take(), errors.Take()};
 }
 
@@ -308,23 +308,23 @@ Encoding CountedSingleByte() {
 
 // Only the bytes above 0x7F are quoted by the locale's character set, so a plain tail is
 // quoted without asking it.
-TEST(QuotingCharacters, TheLocaleIsAskedOnlyForATailWithAByteAbove0x7F) {
+TEST(QuotingRepertoire, TheLocaleIsAskedOnlyForATailWithAByteAbove0x7F) {
   struct Case {
     const char* name;
     std::string tail;
     EncodingQuery locale;
-    Characters characters;
+    Repertoire repertoire;
     int asks;
   };
   const Case cases[] = {
-      {"plain, UTF-8", "--next MON x\t\x1b[7m", CountedUtf8, Characters::kAsciiOnly, 0},
-      {"a byte above 0x7F, UTF-8", "--next MON caf\xc3\xa9", CountedUtf8, Characters::kUtf8, 1},
+      {"plain, UTF-8", "--next MON x\t\x1b[7m", CountedUtf8, Repertoire::kAsciiOnly, 0},
+      {"a byte above 0x7F, UTF-8", "--next MON caf\xc3\xa9", CountedUtf8, Repertoire::kUtf8, 1},
       {"a byte above 0x7F, one byte a glyph", "--next MON caf\xc3\xa9", CountedSingleByte,
-       Characters::kAsciiOnly, 1},
+       Repertoire::kAsciiOnly, 1},
   };
   for (const Case& c : cases) {
     timesAsked = 0;
-    EXPECT_EQ(QuotingCharacters(c.tail, c.locale), c.characters) << c.name;
+    EXPECT_EQ(QuotingRepertoire(c.tail, c.locale), c.repertoire) << c.name;
     EXPECT_EQ(timesAsked, c.asks) << c.name;
   }
 }

@@ -10,6 +10,7 @@
 
 #include "host/process/launch.h"
 #include "host/system/writer.h"
+#include "schedule/description.h"
 #include "util/date.h"
 
 namespace quelb {
@@ -22,6 +23,8 @@ inline constexpr int kScheduleNeverRuns = 125;
 struct QuietTarget {
   Writer* errors = nullptr;
   std::string_view lineEnd = "\n";
+  // How its line quotes the command line's text, asking no locale.
+  Characters characters = {Repertoire::kAsciiOnly, EscapeNotation::kC};
   // The program's own are FindInterpreterPath and StartAndWait (host/process/launch.h).
   std::string (*interpreter)() = nullptr;
   InterpreterEnd (*startAndWait)(const std::string& path, std::string_view command) = nullptr;

@@ -138,8 +138,9 @@ TEST(WindowsConsole, ABellDrawsNothingWhateverTheOutputMode) {
   }
 }
 
-// The preview and its misuse lines reach the console in UTF-16: on a console whose code page
-// is 437, as a console's is by default, text beyond ASCII shows as typed.
+// The preview, its misuse lines and a quiet run's line reach the console in UTF-16: on a
+// console whose code page is 437, as a console's is by default, text beyond ASCII shows as
+// typed, and so does a path.
 TEST(WindowsConsole, TheProgramsOwnLinesShowAsTypedWhateverTheCodePage) {
   struct Case {
     const char* name;
@@ -153,6 +154,9 @@ TEST(WindowsConsole, TheProgramsOwnLinesShowAsTypedWhateverTheCodePage) {
       {"a misuse of the preview", "--next --from=\u00e9t\u00e9 MON x", "",
        "quelb: in \"--from=\u00e9t\u00e9\", --from takes a real date written YYYY-MM-DD, from "
        "0001-01-01 to 9999-12-31"},
+      {"a quiet run", "-q MON x", "COMSPEC=C:\\Tools\\Jos\u00e9\\none.exe",
+       "quelb: the interpreter \"C:\\Tools\\Jos\u00e9\\none.exe\" could not be started: the run "
+       "stops with run-time error 5, Illegal function call"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
