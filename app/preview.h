@@ -37,13 +37,17 @@ std::string FaultMessage(const ScheduleReading& reading, Characters characters, 
 // Why a command of `length` bytes, longer than the interpreter takes, stops a run on its days.
 std::string CommandTooLongMessage(size_t length, Speaker speaker);
 
+// Why a clock that gives no date of the calendar stops a run where it reads the date.
+std::string UnreadableClockMessage(Speaker speaker);
+
 // The preview a raw command tail asks for, on the date `today`, its list starting there or at
 // the date of a --from=YYYY-MM-DD word right after --next[=N], as its
 // exit status: 0 when dates are listed; 1 when none is (the schedule never runs, or the
-// calendar ends first) or standard output fails; 2 when a run could not read the schedule,
-// could not hand the command to the interpreter, or --next is misused. None when the tail's
-// first word is neither --next nor --next=N: the tail is a schedule to run.
-std::optional<int> PreviewSchedule(std::string_view rawTail, Date today,
+// calendar ends first) or standard output fails; 2 when a run could not read the schedule or
+// today's date (none: the clock gives no date of the calendar), could not hand the command to
+// the interpreter, or --next is misused. None when the tail's first word is neither --next nor
+// --next=N: the tail is a schedule to run.
+std::optional<int> PreviewSchedule(std::string_view rawTail, std::optional<Date> today,
                                    const PreviewTarget& target);
 
 // The characters a tail's bytes show as themselves: UTF-8's when the locale's encoding is. Only

@@ -86,7 +86,11 @@ int Launch(const std::string& command, const QuietTarget& target) {
               error);
 }
 
-int RunQuietTail(const CommandTail& tail, Date today, const QuietTarget& target) {
+int RunQuietTail(const CommandTail& tail, std::optional<Date> today, const QuietTarget& target) {
+  // A run reads the date before the schedule, and stops there.
+  if (!today) {
+    return Tell(target, UnreadableClockMessage(Speaker::kQuietRun), kIllegalFunctionCall);
+  }
   // Checked whatever today is, so that a mistake shows on the first run, not weeks later.
   const ScheduleReading reading = ReadSchedule(tail);
   if (reading.fault) {
@@ -95,7 +99,7 @@ int RunQuietTail(const CommandTail& tail, Date today, const QuietTarget& target)
   }
   if (!RunsOnSomeDay(reading))
     return Tell(target, NeverRunsMessage(reading, target.characters), kScheduleNeverRuns);
-  const std::optional<Verdict> verdict = VerdictOnDate(tail, today);
+  const std::optional<Verdict> verdict = VerdictOnDate(tail, *today);
   // Every other verdict is a refusal: a fault would have been the reading's on every date.
   if (!verdict ||
       (verdict->kind != VerdictKind::kRunEvent && verdict->kind != VerdictKind::kRunMonthlyEvent)) {
@@ -106,7 +110,8 @@ int RunQuietTail(const CommandTail& tail, Date today, const QuietTarget& target)
 
 }  // namespace
 
-std::optional<int> RunQuietly(std::string_view rawTail, Date today, const QuietTarget& target) {
+std::optional<int> RunQuietly(std::string_view rawTail, std::optional<Date> today,
+                              const QuietTarget& target) {
   const std::optional<CommandTail> tail = QuietRunTail(rawTail);
   if (!tail) return std::nullopt;
   return RunQuietTail(*tail, today, target);

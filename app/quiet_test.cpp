@@ -38,8 +38,9 @@ struct Quiet {
 // The Linux quoting: C's notation, every byte beyond ASCII escaped.
 constexpr Characters kLinuxQuoting = {Repertoire::kAsciiOnly, EscapeNotation::kC};
 
-Quiet QuietOf(std::string_view rawTail, Date today = kMonday, InterpreterEnd end = {},
-              std::string_view lineEnd = "\n", Characters characters = kLinuxQuoting) {
+Quiet QuietOf(std::string_view rawTail, std::optional<Date> today = kMonday,
+              InterpreterEnd end = {}, std::string_view lineEnd = "\n",
+              Characters characters = kLinuxQuoting) {
   fake = {.end = end};
   RecordingWriter errors;
   const std::optional<int> status =
@@ -197,6 +198,20 @@ TEST(RunQuietly, TheLineEndsAsTheSystemsLinesAndHoldsNoRawControlByte) {
     EXPECT_TRUE(value >= 0x20 && value < 0x7F) << "byte " << static_cast<int>(value);
   }
   EXPECT_NE(line.find("\"F\\x1B[\""), std::string::npos) << line;
+}
+
+// A run reads the date before the schedule and stops there when the clock gives none of the
+// years 1 to 9999: so does the quiet run, whatever the schedule.
+TEST(RunQuietly, AClockWithoutADateStopsTheRunWithAnIllegalFunctionCall) {
+  for (const char* tail : {"-q MON x", "-q FIR x", "-q YNN", "-q"}) {
+    const Quiet quiet = QuietOf(tail, std::nullopt);
+    EXPECT_EQ(quiet.status, 5) << "case: " << tail;
+    EXPECT_EQ(quiet.errors,
+              "quelb: the clock gives no local date of the years 0001 to 9999 (check the system's "
+              "clock and time zone): the run stops with run-time error 5, Illegal function call\n")
+        << "case: " << tail;
+    EXPECT_FALSE(fake.started) << "case: " << tail;
+  }
 }
 
 std::string FakeWindowsInterpreter() { return "C:\\Tools\\Jos\xc3\xa9\\cmd\x07.exe"; }

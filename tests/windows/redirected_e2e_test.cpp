@@ -34,6 +34,10 @@ struct Input {
   std::string afterName = " ";
 };
 
+// 9999-12-31 23:30 UTC, which is Saturday 10000-01-01 in UTC+14: no date of the calendar.
+const std::vector<std::string> kBeyondTheCalendar = {"TZ=Etc/GMT-14", "FAKETIME_FMT=%s",
+                                                     "FAKETIME=@253402299000"};
+
 class Redirected : public testing::Test {
  protected:
   void SetUp() override {
@@ -135,6 +139,7 @@ TEST_F(Redirected, EveryVerdictAsOnLinux) {
       {"the interpreter's own characters",
        {"MON echo \"a  b\" 'c' 100% %PATH% ^& x|y <i >o \\\" \t end  "}},
       {"a closed standard output", {"TUE x", "2027-02-15", {}, true}},
+      {"a local date beyond the calendar", {"FRI echo ran", "2027-02-15", kBeyondTheCalendar}},
       {"a tab right after the name", {.tail = "\tMON echo x", .afterName = ""}},
       {"a blank then a tab after the name", {.tail = "\tMON echo x", .afterName = " "}},
       {"blanks, then a tab inside the tail", {.tail = "\t MON echo x", .afterName = "   "}},
@@ -212,6 +217,7 @@ TEST_F(Redirected, TheQuietRunAsOnLinuxItsLineEndedByCrLf) {
       {{"-q \u00e9\\\" x"}, {{R"(\xC3\xA9\\)", "\u00e9\\"}}},
       {{"-q =\\\" x"}, {{R"(\\\")", "\\\""}}},
       {{"-qMON x"}},
+      {{"-q FRI echo ran", "2027-02-15", kBeyondTheCalendar}},
   };
   for (const Case& c : cases) {
     const Input& input = c.input;
