@@ -10,6 +10,7 @@
 #include "app/texts.h"
 #include "host/console/placing.h"
 #include "host/process/launch.h"
+#include "host/process/process.h"
 #include "host/system/clock.h"
 #include "host/system/command_line.h"
 #include "host/system/error_report.h"
@@ -208,6 +209,9 @@ std::optional<int> PreviewIfAsked(std::span<const char* const> arguments,
   if (arguments.empty() || !std::string_view(arguments[0]).starts_with(kOption)) {
     return std::nullopt;
   }
+  // A command line too long for the memory left is told as the preview tells it, until the
+  // line shows that it asks for none.
+  ChooseEndings(Endings::kPlainText);
   DescriptorWriter output(kStandardOutput);
   DescriptorWriter errors(kStandardError);
   const std::string rawTail = ReadRawTail(arguments);
@@ -217,7 +221,9 @@ std::optional<int> PreviewIfAsked(std::span<const char* const> arguments,
       TextLineEnd(),
       {QuotingRepertoire(rawTail, askEncoding), kSystemWords.notation},
   };
-  return PreviewSchedule(rawTail, ReadSystemDate(), target);
+  const std::optional<int> status = PreviewSchedule(rawTail, ReadSystemDate(), target);
+  if (!status) ChooseEndings(Endings::kReported);
+  return status;
 }
 
 }  // namespace quelb

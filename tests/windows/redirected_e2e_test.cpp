@@ -140,6 +140,11 @@ TEST_F(Redirected, EveryVerdictAsOnLinux) {
        {"MON echo \"a  b\" 'c' 100% %PATH% ^& x|y <i >o \\\" \t end  "}},
       {"a closed standard output", {"TUE x", "2027-02-15", {}, true}},
       {"a local date beyond the calendar", {"FRI echo ran", "2027-02-15", kBeyondTheCalendar}},
+      // --help and --version count only as the whole tail, whatever the C runtime's arguments.
+      {"--help in quotes", {"\"--help\""}},
+      {"--help and a blank, as a batch file's line can end", {"--help "}},
+      {"--help with quotes inside", {"--he\"\"lp"}},
+      {"--version and a tab", {"--version\t"}},
       {"a tab right after the name", {.tail = "\tMON echo x", .afterName = ""}},
       {"a blank then a tab after the name", {.tail = "\tMON echo x", .afterName = " "}},
       {"blanks, then a tab inside the tail", {.tail = "\t MON echo x", .afterName = "   "}},
