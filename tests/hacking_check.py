@@ -53,7 +53,8 @@ def named_is_there(directory, name):
 
 
 def read_map(root, lines):
-    """The rooms and their named entries: {room: [(name, description), ...]}."""
+    """The rooms and their named entries: {room: [(name, description), ...]}; the rooms' own
+    rows under "", whose paths stand under the root."""
     rooms = {}
     room = None
     for line in lines:
@@ -66,6 +67,8 @@ def read_map(root, lines):
             for name in quoted(first):
                 rooms.setdefault(name, [])
                 room = name
+            # The paths a room's own row names stand under the source tree's root.
+            rooms.setdefault("", []).append((first.strip("*"), description))
             continue
         if room is None:
             continue
@@ -82,7 +85,7 @@ def check_map(root, rooms):
             wrong.append(f"the code map's room {room} is missing")
             continue
         for name, description in entries:
-            if not named_is_there(directory, name):
+            if room and not named_is_there(directory, name):
                 wrong.append(f"the code map names {room}{name}, which is missing")
             bases = [directory] + [directory / n for n, _ in entries if n.endswith("/")]
             for path in quoted(description):
@@ -97,7 +100,7 @@ def check_program_units(root, rooms):
     """Every header and source of the program's rooms belongs to a unit the map names."""
     wrong = []
     for room, entries in rooms.items():
-        if room.split("/")[0] not in PROGRAM_ROOMS:
+        if not room or room.split("/")[0] not in PROGRAM_ROOMS:
             continue
         names = {name for name, _ in entries}
         directory = root / room
