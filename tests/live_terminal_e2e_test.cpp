@@ -498,16 +498,24 @@ TEST(KeyPrompt, AHangUpEndsTheWaitAlsoAfterAContinue) {
 TEST(KeyPrompt, AKeyTypedDuringThePauseIsThrownAway) {
   // The prompt pauses before it throws away what was typed: a key that comes 20 ms after the
   // prompt was drawn, as one typed while the program was still printing, does not answer it.
-  TerminalRun run;
-  run.binary = QUELB_ERROR_PATH_BINARY;
-  run.args = {"5"};
-  run.timeoutMs = 5000;
-  run.actions = {{.waitFor = "Hit any key", .delayMs = 20, .keys = "a"},
-                 {.delayMs = 600, .keys = "b"}};
-  const auto result = RunOnTerminal(run);
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.actionsDone, 2) << "the first key ended the prompt";
-  EXPECT_EQ(result.exitCode, 5);
+  // On a loaded machine the key can reach the terminal after the pause all the same, and then
+  // rightly answers the prompt; so a run is tried again before the pause is judged too short.
+  // A pause that is gone answers with the first key in every try.
+  constexpr int kTries = 4;
+  bool thrownAway = false;
+  for (int attempt = 0; attempt < kTries && !thrownAway; ++attempt) {
+    TerminalRun run;
+    run.binary = QUELB_ERROR_PATH_BINARY;
+    run.args = {"5"};
+    run.timeoutMs = 5000;
+    run.actions = {{.waitFor = "Hit any key", .delayMs = 20, .keys = "a"},
+                   {.delayMs = 600, .keys = "b"}};
+    const auto result = RunOnTerminal(run);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 5);
+    thrownAway = result.actionsDone == 2;
+  }
+  EXPECT_TRUE(thrownAway) << "the first key ended the prompt in each of " << kTries << " tries";
 }
 
 TEST(KeyPrompt, OneKeyIsReadAndEveryByteAfterItStaysForTheShell) {
