@@ -74,7 +74,7 @@ TEST(WindowsPreview, TheLinuxProgramsPreviewWithCrLfAndPathsAsTyped) {
       {"--next=4 =31 report.exe > C:\\Logs\\r.txt",
        "2027-02-15",
        {{R"(C:\\Logs\\r.txt)", R"(C:\Logs\r.txt)"}}},
-      {"--next=1 MON \"C:\\Program Files\\x.exe\" /a",
+      {R"(--next=1 MON "C:\Program Files\x.exe" /a)",
        "2027-02-15",
        {{R"(\"C:\\Program Files\\x.exe\" /a)", R"("C:\Program Files\x.exe" /a)"}}},
       {"--next=2 =5 x"},
