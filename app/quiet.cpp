@@ -97,8 +97,9 @@ int RunQuietTail(const CommandTail& tail, std::optional<Date> today, const Quiet
     return Tell(target, FaultMessage(reading, target.characters, Speaker::kQuietRun),
                 FaultStatus(*reading.fault));
   }
-  if (!RunsOnSomeDay(reading))
+  if (!RunsOnSomeDay(reading)) {
     return Tell(target, NeverRunsMessage(reading, target.characters), kScheduleNeverRuns);
+  }
   const std::optional<Verdict> verdict = VerdictOnDate(tail, *today);
   // Every other verdict is a refusal: a fault would have been the reading's on every date.
   if (!verdict ||
