@@ -223,15 +223,28 @@ EntryFile ReadEntryFile(const std::string& path) {
   return file;
 }
 
+// The path of a terminal's entry in a directory, under `letter`. Appended piece by piece: g++
+// 12 at -O3 takes a literal put in front of a string for an overlapping copy (-Wrestrict, a
+// false alarm).
+std::string EntryPath(const std::string& directory, std::string_view letter,
+                      std::string_view term) {
+  std::string path = directory;
+  path += '/';
+  path += letter;
+  path += '/';
+  path += term;
+  return path;
+}
+
 // The entry's file in a directory: under the name's first letter, else under that letter's two
 // hexadecimal digits, as some systems keep them.
 EntryFile ReadEntryIn(const std::string& directory, std::string_view term) {
-  const std::string name = "/" + std::string(term);
-  const EntryFile file = ReadEntryFile(directory + "/" + term[0] + name);
+  const EntryFile file = ReadEntryFile(EntryPath(directory, term.substr(0, 1), term));
   if (file.found) return file;
   constexpr std::string_view kDigits = "0123456789abcdef";
   const auto letter = static_cast<unsigned char>(term[0]);
-  return ReadEntryFile(directory + "/" + kDigits[letter >> 4U] + kDigits[letter & 0xFU] + name);
+  const char digits[2] = {kDigits[letter >> 4U], kDigits[letter & 0xFU]};
+  return ReadEntryFile(EntryPath(directory, {digits, 2}, term));
 }
 
 // $TERM's entry from the first directory that holds it; none for a name that is no file name.
