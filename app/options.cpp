@@ -44,7 +44,7 @@ std::string UsageText() {
   AddLine(text, {"  or:  quelb (-q | --next[=N] [--from=YYYY-MM-DD]) SCHEDULE [COMMAND...]"});
   AddLine(text, {"  or:  quelb --help | --version"});
   AddLine(text, {"Runs COMMAND through ", kSystemWords.interpreter,
-                 " if today matches SCHEDULE, else says why not."});
+                 " when today matches SCHEDULE, or says why not."});
   AddLine(text, {});
   AddLine(text, {"Schedules:"});
   AddExample(text, "a day word, MON to SUN", "FRI", "runs on Fridays");

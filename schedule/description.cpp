@@ -1,4 +1,5 @@
-// The preview's words, and the quoting of the command line's text.
+// The schedule's words, the notes on its likely mistakes among them, and the quoting of the
+// command line's text.
 #include "schedule/description.h"
 
 #include <algorithm>
