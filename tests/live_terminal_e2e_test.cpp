@@ -162,6 +162,57 @@ TEST(JobControl, AStopAtTheKeyPromptPutsTheTerminalBackAndTheContinueSetsItUpAga
   EXPECT_EQ(result.scrollBottom, 0);
 }
 
+// The terminal's echo and canonical flags as the shell prints them ("icanon echo "), for a
+// script that runs in a test's job-control shell.
+constexpr const char* kPrintMode =
+    "stty -a | tr ' ' '\\n' | grep -x -e -echo -e echo -e icanon -e -icanon | tr '\\n' ' '; echo";
+
+TEST(JobControl, AfterAStopNoHandlerSawTheContinueTakesTheTerminalBackInFull) {
+  // SIGSTOP at the key prompt: nothing can be put back, and bash or zsh puts its own mode back
+  // while the job is stopped (here stty, with the mode noted before the run); another shell
+  // leaves the program's raw mode. Once fg brings the program back, the cursor is asked for in
+  // raw mode, the terminal echoes none of the answers and the shell reads none of them, one key
+  // ends the prompt at once, and the terminal gets the shell's mode back at the end.
+  const std::string dir = e2e::TemporaryDirectory();
+  struct Case {
+    const char* name;
+    const char* whileStopped;
+  };
+  const Case cases[] = {
+      {"the shell puts its own mode back", "stty \"$mode\""},
+      {"the shell leaves the mode as it is", ":"},
+  };
+  for (const Case& c : cases) {
+    TerminalRun run = e2e::InJobControlShell(
+        std::string("mode=$(stty -g); '") + QUELB_ERROR_PATH_BINARY + "' 5; echo stopped-$?; " +
+        c.whileStopped + "; fg >/dev/null; echo ended-$?; " + kPrintMode +
+        "; sleep 0.6; stty -icanon -echo min 0 time 3; cat > left; stty \"$mode\"");
+    run.workdir = dir;
+    run.timeoutMs = 6000;
+    run.actions = {
+        {.waitFor = "Hit any key", .delayMs = 300, .signal = SIGSTOP, .toForeground = true},
+        {.waitFor = "stopped-", .delayMs = 800, .keys = "k"}};
+    const auto result = RunOnTerminal(run);
+    ASSERT_FALSE(result.timedOut) << c.name << "\n" << result.Text();
+    EXPECT_EQ(result.actionsDone, 2) << c.name;
+    const std::string text = result.Text();
+    EXPECT_NE(text.find("stopped-147"), std::string::npos) << c.name << "\n" << text;
+    EXPECT_NE(result.bytes.find("ended-5\r\nicanon echo \r\n"), std::string::npos)
+        << c.name << ": the mode at the end\n"
+        << result.bytes;
+    EXPECT_EQ(text.find('k'), text.find("key")) << c.name << ": the key is not echoed\n" << text;
+    EXPECT_EQ(text.find("^["), std::string::npos) << c.name << ": no answer echoed\n" << text;
+    EXPECT_EQ(e2e::ReadFile(dir + "/left"), "") << c.name << ": nothing of the answers";
+    // Taken back as after a command: the cursor asked for, then the region and hidden cursor.
+    const std::string continued = Between(result.bytes, "stopped-", "ended-");
+    const size_t asked = continued.find("\033[6n\033[c");
+    EXPECT_NE(asked, std::string::npos) << c.name << ": " << continued;
+    EXPECT_NE(continued.find("\0337\033[1;24r\0338\033[?25l", asked), std::string::npos)
+        << c.name << ": " << continued;
+  }
+  e2e::RemoveDirectory(dir);
+}
+
 // The program as a job of a job-control shell, stopped by the preloaded library at the write
 // `stopAt` (tests/stop_at_write.c) and brought back with fg. While the program is stopped the
 // shell says so and writes `shellLines` lines more, and at the end it says how the program

@@ -28,9 +28,10 @@ void LeaveRawMode();
 // For a stop: the terminal gets back the mode it had, while the raw-mode section stays wanted.
 // Async-signal-safe.
 void SuspendRawMode();
-// For the continue after a stop: raw mode again where the section still wants it, from the
-// mode the terminal has now (the user may have changed it meanwhile); nothing from the
-// background. Async-signal-safe.
+// For every continue, whatever stopped the program: raw mode set again where the section still
+// wants it, from the mode the terminal has now (the user or the shell may have changed it
+// meanwhile, also while a stop that no handler saw left the section's raw mode on); nothing
+// from the background. Async-signal-safe.
 void ResumeRawMode();
 
 // Whether bytes read from the terminal on `fd` can be put back into its input (TIOCSTI).
