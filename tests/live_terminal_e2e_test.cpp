@@ -552,6 +552,105 @@ TEST(KeyPrompt, OneKeyIsReadAndEveryByteAfterItStaysForTheShell) {
   e2e::RemoveDirectory(dir);
 }
 
+// The key prompt of a run in a shell that, once the program has ended, reads what is left in
+// the terminal's input into the file `left` of the test's own directory.
+class KeyLeft : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = e2e::TemporaryDirectory(); }
+  void TearDown() override { e2e::RemoveDirectory(dir_); }
+
+  // What the shell finds once `keys` are typed at the prompt, 200 ms apart.
+  std::string LeftAfter(const std::vector<std::string>& keys, const std::vector<std::string>& env,
+                        const std::string& name) {
+    TerminalRun run;
+    run.binary = "/bin/sh";
+    run.args = {"-c", std::string("'") + QUELB_ERROR_PATH_BINARY +
+                          "' 5; echo status-$?; sleep 0.6; stty -icanon -echo min 0 time 3; "
+                          "cat > left; stty icanon echo; echo fin''ished"};
+    run.workdir = dir_;
+    run.env = env;
+    run.timeoutMs = 6000;
+    run.actions = {{.waitFor = "Hit any key", .delayMs = 300, .keys = keys[0]}};
+    for (size_t i = 1; i < keys.size(); ++i)
+      run.actions.push_back({.delayMs = 200, .keys = keys[i]});
+    const auto result = RunOnTerminal(run);
+    EXPECT_FALSE(result.timedOut) << name;
+    const std::string text = result.Text();
+    EXPECT_NE(text.find("status-5"), std::string::npos) << name << "\n" << text;
+    EXPECT_NE(text.find("finished"), std::string::npos) << name << "\n" << text;
+    EXPECT_TRUE(result.cursorVisible) << name;
+    const std::string left = e2e::ReadFile(dir_ + "/left");
+    e2e::RemoveFile(dir_ + "/left");
+    return left;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(KeyLeft, AKeyOfAMultiByteCharacterSetIsReadWhole) {
+  // Locales of the test's own, made by localedef into a directory that LOCPATH names; its
+  // status also counts warnings (Shift_JIS is not ASCII compatible), the files tell.
+  struct Locale {
+    const char* name;
+    const char* source;
+    const char* charmap;
+  };
+  const Locale locales[] = {{"ja_JP.EUC-JP", "ja_JP", "EUC-JP"},
+                            {"ja_JP.SHIFT_JIS", "ja_JP", "SHIFT_JIS"},
+                            {"zh_TW.BIG5", "zh_TW", "BIG5"},
+                            {"zh_CN.GB18030", "zh_CN", "GB18030"}};
+  const std::string localeDir = dir_ + "/locales";
+  std::string make = "mkdir '" + localeDir + "' && (";
+  for (const Locale& locale : locales) {
+    make += "localedef -i " + std::string(locale.source) + " -f " + locale.charmap + " '" +
+            localeDir + "/" + locale.name + "' >/dev/null 2>&1 & ";
+  }
+  const int made = std::system((make + "wait)").c_str());
+  for (const Locale& locale : locales) {
+    ASSERT_FALSE(e2e::ReadFile(localeDir + "/" + locale.name + "/LC_CTYPE").empty())
+        << locale.name << ": localedef (status " << made
+        << ") and the locale sources: Debian packages libc-bin locales";
+  }
+  struct Case {
+    const char* name;
+    const char* locale;
+    std::string keys;  // a key, then what the shell must find
+  };
+  const Case cases[] = {
+      {"EUC-JP, two bytes", "ja_JP.EUC-JP", "\xa4\xa2ls"},
+      {"EUC-JP, three bytes", "ja_JP.EUC-JP", "\x8f\xb0\xa1ls"},
+      {"EUC-JP, a lead byte that no trail byte follows", "ja_JP.EUC-JP", "\xa4ls"},
+      {"Shift_JIS, a trail byte that is a backslash in ASCII", "ja_JP.SHIFT_JIS", "\x83\x5cls"},
+      {"Alt and a Shift_JIS character", "ja_JP.SHIFT_JIS", "\033\x83\x5cls"},
+      {"BIG5, a trail byte that is a backslash in ASCII", "zh_TW.BIG5", "\xb3\x5cls"},
+      {"GB18030, four bytes", "zh_CN.GB18030", "\x94\x39\xfc\x36ls"},
+      {"GB18030, two bytes", "zh_CN.GB18030", "\xb0\xa1ls"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(
+        LeftAfter({c.keys}, {"LOCPATH=" + localeDir, std::string("LC_ALL=") + c.locale}, c.name),
+        "ls")
+        << c.name;
+  }
+}
+
+TEST_F(KeyLeft, AKeyThatAltSendsAsAnEscapeBeforeItIsOneKey) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;  // sent 200 ms apart
+    std::string left;
+  };
+  const Case cases[] = {
+      {"an arrow", {"\033\033[Aecho"}, "echo"},
+      {"an arrow with a modifier", {"\033\033[1;5Bls"}, "ls"},
+      {"an SS3 function key", {"\033\033OPab"}, "ab"},
+      {"the Linux console's F1", {"\033\033[[Als"}, "ls"},
+      {"ESC, then a letter", {"\033\033x"}, "x"},
+      {"ESC alone, then a key", {"\033\033", "z"}, "z"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LeftAfter(c.keys, {}, c.name), c.left) << c.name;
+}
+
 TEST(KeyPrompt, TheKeyIsAskedForHoweverTheTerminalIsLent) {
   struct Case {
     const char* name;

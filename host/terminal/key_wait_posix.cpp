@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "host/system/locale_posix.h"
 #include "host/terminal/key_wait.h"
 #include "host/terminal/raw_mode.h"
 #include "host/terminal/terminal_key.h"
@@ -49,6 +50,9 @@ void GiveBackBehindKey(char next) {
 }  // namespace
 
 void AwaitKey(int pauseMilliseconds, Encoding encoding, const std::function<void()>& afterSignal) {
+  // UTF-8 needs nothing looked up, as the ending of a failed allocation asks for it; any other
+  // encoding is the user's locale's, which the console has looked up already.
+  const CharacterSet& characters = encoding == Encoding::kUtf8 ? Utf8Characters() : UserLocale();
   if (!EnterRawMode(STDIN_FILENO, RawMode::kForKey)) return;
   const auto interrupted = [&afterSignal] {
     if (afterSignal) afterSignal();
@@ -76,16 +80,16 @@ void AwaitKey(int pauseMilliseconds, Encoding encoding, const std::function<void
       break;
     }
   }
-  // The rest of a key that sends several bytes (an arrow key, a UTF-8 character) follows at
+  // The rest of a key that sends several bytes (an arrow key, a multibyte character) follows at
   // once. It is read a byte at a time up to the key's end, so that every byte after it, a
   // paste or keys typed ahead, stays for the shell.
   while (length > 0 && length < sizeof key &&
-         KeyBytesOf(std::string_view(key, length), encoding) == KeyBytes::kMore &&
+         KeyBytesOf(std::string_view(key, length), characters) == KeyBytes::kMore &&
          ReadWithin(STDIN_FILENO, key + length, 1, kRestOfKeyMilliseconds) > 0) {
     ++length;
   }
   if (length > 1 &&
-      KeyBytesOf(std::string_view(key, length), encoding) == KeyBytes::kWholeBeforeLast) {
+      KeyBytesOf(std::string_view(key, length), characters) == KeyBytes::kWholeBeforeLast) {
     GiveBackBehindKey(key[length - 1]);
   }
   LeaveRawMode();
