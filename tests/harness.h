@@ -37,6 +37,9 @@ struct Cell {
 // process group (a job that a job-control shell started).
 // With `hangUp`, the terminal then goes away, as when its window is closed: its other side is
 // closed, so that the program's writes to it fail with EIO, and nothing more is read from it.
+// With `stopOutput`, the terminal takes no more output from then on, as after Ctrl-S: before
+// the keys and the signal, the program's side of it is stopped (tcflow TCOOFF), so that a
+// write to it waits for as long as the run lasts.
 struct Action {
   std::string waitFor;
   int delayMs = 0;
@@ -46,6 +49,7 @@ struct Action {
   int cols = 0;
   bool toForeground = false;
   bool hangUp = false;
+  bool stopOutput = false;
 };
 
 // What the runs have in common.

@@ -579,7 +579,7 @@ class KeyLeft : public ::testing::Test {
     EXPECT_NE(text.find("status-5"), std::string::npos) << name << "\n" << text;
     EXPECT_NE(text.find("finished"), std::string::npos) << name << "\n" << text;
     EXPECT_TRUE(result.cursorVisible) << name;
-    const std::string left = e2e::ReadFile(dir_ + "/left");
+    std::string left = e2e::ReadFile(dir_ + "/left");
     e2e::RemoveFile(dir_ + "/left");
     return left;
   }
@@ -679,6 +679,47 @@ TEST(KeyPrompt, TheKeyIsAskedForHoweverTheTerminalIsLent) {
     EXPECT_EQ(result.exitCode, 5) << c.name;
     EXPECT_EQ(result.actionsDone, 1) << c.name << ": no key prompt";
     ExpectLeftAsFound(result, 25, c.name);
+  }
+}
+
+TEST(EndingSignal, OnATerminalThatTakesNoOutputItIsCarriedOutAtOnce) {
+  // Output stopped (Ctrl-S typed by accident, a stalled link), then the signal: the program
+  // ends by it without waiting for the terminal, whose mode it still puts back.
+  struct Case {
+    const char* name;
+    std::string binary;
+    std::vector<std::string> args;
+    const char* shown;  // the terminal's output is stopped once it shows this
+    int signal;
+  };
+  const Case cases[] = {
+      {"SIGTERM at the key prompt", QUELB_ERROR_PATH_BINARY, {"5"}, "Hit any key", SIGTERM},
+      {"SIGHUP at the key prompt", QUELB_ERROR_PATH_BINARY, {"5"}, "Hit any key", SIGHUP},
+      {"SIGINT at the key prompt", QUELB_ERROR_PATH_BINARY, {"5"}, "Hit any key", SIGINT},
+      {"SIGTERM while the command runs",
+       QUELB_BINARY,
+       {"MON", "echo child; sleep 1"},
+       "child",
+       SIGTERM},
+      {"SIGHUP while the command runs",
+       QUELB_BINARY,
+       {"MON", "echo child; sleep 1"},
+       "child",
+       SIGHUP},
+  };
+  for (const Case& c : cases) {
+    TerminalRun run;
+    run.binary = c.binary;
+    run.args = c.args;
+    run.timeoutMs = 4000;
+    run.actions = {{.waitFor = c.shown, .delayMs = 200, .stopOutput = true},
+                   {.delayMs = 100, .signal = c.signal}};
+    const auto result = RunOnTerminal(run);
+    EXPECT_FALSE(result.timedOut) << c.name;
+    EXPECT_EQ(result.actionsDone, 2) << c.name;
+    EXPECT_EQ(result.termSignal, c.signal) << c.name;
+    EXPECT_TRUE(result.echoOn) << c.name;
+    EXPECT_TRUE(result.canonicalOn) << c.name;
   }
 }
 

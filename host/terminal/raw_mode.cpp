@@ -67,7 +67,7 @@ void LeaveRawMode() {
 
 void SuspendRawMode() {
   if (section.on == 0) return;
-  tcsetattr(section.fd, TCSADRAIN, &section.savedMode);
+  tcsetattr(section.fd, TCSANOW, &section.savedMode);
   section.on = 0;
 }
 
