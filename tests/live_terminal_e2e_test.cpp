@@ -218,13 +218,14 @@ TEST(JobControl, AfterAStopNoHandlerSawTheContinueTakesTheTerminalBackInFull) {
 // shell says so and writes `shellLines` lines more, and at the end it says how the program
 // ended. The library joins the date-faking one in LD_PRELOAD.
 TerminalResult RunStoppedAtWrite(const std::string& stopAt, const std::string& tail, int rows = 25,
-                                 int shellLines = 0) {
+                                 int shellLines = 0, const std::string& term = "xterm-256color") {
   TerminalRun run = e2e::InJobControlShell(
       "QUELB_TEST_STOP_AT_WRITE=" + stopAt + " LD_PRELOAD=\"$LD_PRELOAD " +
       QUELB_STOP_AT_WRITE_LIBRARY + "\" '" + QUELB_BINARY + "' " + tail +
       "; echo stopped-$?; i=0; while [ $i -lt " + std::to_string(shellLines) +
       " ]; do i=$((i+1)); echo shell-$i; done; fg >/dev/null; echo ended-$?");
   run.rows = rows;
+  run.term = term;
   run.timeoutMs = 8000;
   return RunOnTerminal(run);
 }
@@ -375,6 +376,41 @@ TEST(JobControl, AfterAStopTheRunGoesOnBelowWhatTheShellScrolled) {
     ExpectScreen(result, lines, 12, name);
     EXPECT_TRUE(result.cursorVisible) << name;
     EXPECT_EQ(result.scrollBottom, 0) << name;
+  }
+}
+
+TEST(JobControl, ATerminalThatCannotSaveItsCursorShowsWhatXtermShows) {
+  // eterm (Emacs' terminal) and tvi970 set a scroll region, which homes the cursor, but cannot
+  // save the cursor around it: the cursor is placed again where the program knows it stands,
+  // after the region is set for the text area, reset for the command, or reset at a stop.
+  struct Case {
+    const char* name;
+    const char* tail;
+    const char* stopAt;  // none: the run is not stopped
+  };
+  const Case cases[] = {
+      {"a command's output", "MON 'echo hello; echo world'", nullptr},
+      {"a stop at a notice line", "NNNNNNN echo x", "14"},
+      {"a stop after a command", "MON 'echo hello'", "12"},
+  };
+  for (const char* term : {"eterm", "tvi970"}) {
+    for (const Case& c : cases) {
+      const std::string name = std::string(term) + ", " + c.name;
+      const auto run = [&c](const std::string& runTerm) {
+        if (c.stopAt != nullptr) return RunStoppedAtWrite(c.stopAt, c.tail, 25, 2, runTerm);
+        TerminalRun direct =
+            e2e::InJobControlShell(std::string("'") + QUELB_BINARY + "' " + c.tail);
+        direct.term = runTerm;
+        return RunOnTerminal(direct);
+      };
+      const TerminalResult xterm = run("xterm-256color");
+      const TerminalResult result = run(term);
+      ASSERT_FALSE(result.timedOut) << name;
+      EXPECT_NE(xterm.Text().find(kNoticeEnd), std::string::npos) << name << "\n" << xterm.Text();
+      EXPECT_EQ(result.Text(), xterm.Text()) << name;
+      EXPECT_EQ(result.cursorRow, xterm.cursorRow) << name;
+      EXPECT_EQ(result.scrollBottom, 0) << name;
+    }
   }
 }
 
