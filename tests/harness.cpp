@@ -37,7 +37,11 @@ std::function<void(std::string)> AnswersOf(const TerminalRun& run, Loop& loop) {
   return [&loop, &run](std::string bytes) {
     static const std::regex kPositionAnswer("\x1b\\[[0-9]+;[0-9]+R");
     static const std::regex kAttributesAnswer("\x1b\\[\\?[0-9;]*c");
-    if ((!run.answers.position && std::regex_match(bytes, kPositionAnswer)) ||
+    const bool position = std::regex_match(bytes, kPositionAnswer);
+    if (position && !run.answers.typedFirst.empty()) {
+      loop.Answer(run.answers.typedFirst, milliseconds(0));
+    }
+    if ((!run.answers.position && position) ||
         (!run.answers.attributes && std::regex_match(bytes, kAttributesAnswer))) {
       return;
     }

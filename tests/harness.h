@@ -75,12 +75,14 @@ struct Launch {
 // How the emulator answers the program's queries (when answerQueries is on): each answer after
 // `delayMs`, as over a slow link, or a byte at a time, `byteGapMs` apart, as a slow terminal
 // sends them; the cursor position query (ESC[6n) and the device attributes request (ESC[c)
-// each answered or not.
+// each answered or not. `typedFirst` is what the user types as the program asks, ahead of the
+// answers: sent at each position query, at once.
 struct QueryAnswers {
   int delayMs = 0;
   int byteGapMs = 0;
   bool position = true;
   bool attributes = true;
+  std::string typedFirst;
 };
 
 struct TerminalRun : Launch {

@@ -687,6 +687,24 @@ TEST_F(KeyLeft, AKeyThatAltSendsAsAnEscapeBeforeItIsOneKey) {
   for (const Case& c : cases) EXPECT_EQ(LeftAfter(c.keys, {}, c.name), c.left) << c.name;
 }
 
+TEST_F(KeyLeft, WhatIsGivenBackBehindAKeyKeepsItsOrder) {
+  // A stray UTF-8 lead byte and a paste at once: the paste's first byte is read to tell that
+  // the lead byte is a key of its own, and given back with the rest of the paste, in order and
+  // as much of it as a terminal's input holds (4095 bytes; the kernel drops what it cannot
+  // take back). The part the kernel holds back until the input has room comes in meanwhile.
+  struct Case {
+    const char* name;
+    size_t size;
+  };
+  const Case cases[] = {{"3 KB", 3000}, {"6 KB", 6000}, {"20 KB", 20000}};
+  for (const Case& c : cases) {
+    std::string paste;
+    for (int i = 0; paste.size() < c.size; ++i) paste += "paste-" + std::to_string(i) + " ";
+    paste.resize(c.size);
+    EXPECT_EQ(LeftAfter({"\xc3" + paste}, {}, c.name), paste.substr(0, 4095)) << c.name;
+  }
+}
+
 TEST(KeyPrompt, TheKeyIsAskedForHoweverTheTerminalIsLent) {
   struct Case {
     const char* name;

@@ -34,7 +34,7 @@ class Query : public ::testing::Test {
   // terminal's input into the file `left`, waiting long enough for an answer that came too
   // late for the program. The command notes the time it ends in `ended`, the shell the time
   // the program ends in `back` (the real clock: any day runs the command).
-  harness::TerminalResult Run(bool answerQueries, QueryAnswers answers,
+  harness::TerminalResult Run(bool answerQueries, const QueryAnswers& answers,
                               const std::vector<Action>& actions,
                               const std::vector<std::string>& env = {}) {
     TerminalRun run;
@@ -53,7 +53,7 @@ class Query : public ::testing::Test {
   // once every late answer could have come reads what is left in the terminal's input before
   // it brings a stopped program back with fg. The shell's trap keeps it going when the
   // interrupt ends the program.
-  harness::TerminalResult RunAsJob(QueryAnswers answers, const std::vector<Action>& actions,
+  harness::TerminalResult RunAsJob(const QueryAnswers& answers, const std::vector<Action>& actions,
                                    const std::vector<std::string>& env = {}) {
     TerminalRun run =
         e2e::InJobControlShell(std::string("trap : INT; '") + QUELB_BINARY +
@@ -65,7 +65,7 @@ class Query : public ::testing::Test {
   }
 
   // Runs `run` in the test's directory on the real clock.
-  harness::TerminalResult RunHere(TerminalRun run, QueryAnswers answers,
+  harness::TerminalResult RunHere(TerminalRun run, const QueryAnswers& answers,
                                   const std::vector<Action>& actions,
                                   const std::vector<std::string>& env) {
     run.date = "";
@@ -148,6 +148,41 @@ TEST_F(Query, KeysTypedDuringTheWaitReachTheNextReaderInOrder) {
     EXPECT_EQ(result.actionsDone, static_cast<int>(c.actions.size())) << c.name;
     EXPECT_EQ(result.Line(kNoticeBelowTheChild), kNoticeTop) << c.name << "\n" << result.Text();
     EXPECT_EQ(Left(), c.left) << c.name;
+  }
+}
+
+// A paste of `size` bytes of letters, digits and blanks, none of which begins an answer.
+std::string Paste(size_t size) {
+  std::string paste;
+  for (int i = 0; paste.size() < size; ++i) paste += "paste-" + std::to_string(i) + " ";
+  paste.resize(size);
+  return paste;
+}
+
+// A terminal's input holds 4095 bytes: what the program gives back beyond them the kernel
+// drops.
+constexpr size_t kInputHolds = 4095;
+
+TEST_F(Query, APasteLongerThanTheRoomForRepliesStillWaitsForTheAnswers) {
+  // Typed as the program asks, its answers 50 ms behind (an ssh round trip): the program
+  // reads the whole paste to reach them, and gives back as much of it as the terminal's input
+  // holds, in order, and nothing of the answers.
+  struct Case {
+    const char* name;
+    size_t size;
+  };
+  const Case cases[] = {{"3 KB", 3000}, {"9 KB", 9000}};
+  for (const Case& c : cases) {
+    const std::string paste = Paste(c.size);
+    const auto result = Run(true, {.delayMs = 50, .typedFirst = paste}, {});
+    ASSERT_FALSE(result.timedOut) << c.name;
+    EXPECT_EQ(result.Line(kNoticeBelowTheChild), kNoticeTop)
+        << c.name << ": the position answer came\n"
+        << result.Text();
+    const std::string left = Left();
+    EXPECT_EQ(left.find('\033'), std::string::npos) << c.name << ": an answer left for the shell";
+    EXPECT_EQ(left, paste.substr(0, kInputHolds)) << c.name;
+    EXPECT_NE(result.Text().find("finished"), std::string::npos) << c.name;
   }
 }
 

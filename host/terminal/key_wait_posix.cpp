@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <string_view>
 
+#include "host/system/clock.h"
 #include "host/system/locale_posix.h"
 #include "host/terminal/key_wait.h"
 #include "host/terminal/raw_mode.h"
@@ -20,9 +22,6 @@ namespace {
 constexpr int kRestOfKeyMilliseconds = 30;
 constexpr size_t kLongestKey = 64;
 
-// What a terminal's input holds at most (the line discipline's 4 KiB buffer).
-constexpr size_t kInputCapacity = 4096;
-
 // Reads what the terminal on `fd` sends within `milliseconds`; 0 when nothing came in time.
 ssize_t ReadWithin(int fd, char* buffer, size_t size, int milliseconds) {
   pollfd ready = {.fd = fd, .events = POLLIN, .revents = 0};
@@ -32,17 +31,23 @@ ssize_t ReadWithin(int fd, char* buffer, size_t size, int milliseconds) {
 }
 
 // Puts `next`, the byte read behind the key, back into the terminal's input, behind it
-// everything typed after it, which is read first so that the order is kept. Where the
-// terminal takes nothing back, `next` alone is lost.
+// everything typed after it. All of that is read first, until the input stays quiet, so that
+// the order is kept; of a paste longer than the input holds, what it cannot take back is read
+// all the same and lost. Where the terminal takes nothing back, `next` alone is lost.
 void GiveBackBehindKey(char next) {
   if (!CanGiveBack(STDIN_FILENO)) return;
   char behind[kInputCapacity];
+  char beyond[kInputCapacity];
   behind[0] = next;
   size_t length = 1;
-  while (length < sizeof behind) {
-    const ssize_t got = ReadWithin(STDIN_FILENO, behind + length, sizeof behind - length, 0);
+  const int64_t end = MonotonicMilliseconds() + kLongestReadMilliseconds;
+  while (MonotonicMilliseconds() < end) {
+    const bool room = length < sizeof behind;
+    const ssize_t got =
+        ReadWithin(STDIN_FILENO, room ? behind + length : beyond,
+                   room ? sizeof behind - length : sizeof beyond, kQuietMilliseconds);
     if (got <= 0) break;
-    length += static_cast<size_t>(got);
+    if (room) length += static_cast<size_t>(got);
   }
   GiveBack(STDIN_FILENO, std::string_view(behind, length));
 }

@@ -9,10 +9,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <ctime>
 #include <optional>
 #include <string>
 
+#include "host/system/clock.h"
 #include "host/system/writer.h"
 #include "host/terminal/raw_mode.h"
 #include "host/terminal/terminal_size.h"
@@ -49,12 +49,6 @@ static_assert(std::atomic<void (*)()>::is_always_lock_free);
 // stalled link) before it leaves the rest of its bytes unwritten, so that the signal that
 // ends the program is carried out at once.
 constexpr int kEndingMilliseconds = 100;
-
-int64_t MonotonicMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 // Where a handler's bytes go: standard output, as a stop sends them, waiting for as long as the
 // terminal takes; or, for an ending, a descriptor that takes them until a deadline.
