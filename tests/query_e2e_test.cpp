@@ -2,14 +2,21 @@
 // slow link, only one of the two queries, or nothing: where the program goes on, how
 // long it waits, and that the keys typed meanwhile, and nothing of the answers, reach whatever
 // reads the terminal next.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e_support.h"
 #include "harness.h"
+#include "screen_emulator.h"
 
 namespace {
 
@@ -292,6 +299,59 @@ TEST_F(Query, ASignalOrAStopDuringTheWaitTakesInTheAnswersFirst) {
     EXPECT_TRUE(result.cursorVisible) << c.name;
     EXPECT_EQ(result.scrollBottom, 0) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What a pseudo-terminal's other side holds now.
+std::string Drained(int master) {
+  std::string bytes;
+  char buffer[4096];
+  for (pollfd ready = {.fd = master, .events = POLLIN, .revents = 0}; poll(&ready, 1, 200) > 0;) {
+    const ssize_t got = read(master, buffer, sizeof buffer);
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  return bytes;
+}
+
+TEST(OtherTerminal, OutputToATerminalThatIsNotTheControllingOneAsksNothing) {
+  // Standard output goes to a second terminal of the test's own, standard input and the
+  // controlling terminal stay the harness's. Neither terminal is asked where its cursor
+  // stands: the user's own would tell a position of its own screen. The other is drawn as a
+  // terminal that gives no answer is: the notice goes on from the text area's last line.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string name = ptsname(master);
+  const int terminal = open(name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(terminal, 0);
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ASSERT_EQ(ioctl(terminal, TIOCSWINSZ, &size), 0);
+  TerminalRun run;
+  run.binary = "/bin/sh";
+  run.args = {"-c", std::string("'") + QUELB_BINARY + "' MON 'echo child' > '" + name + "'"};
+  run.timeoutMs = 5000;
+  const auto result = RunOnTerminal(run);
+  const std::string drawn = Drained(master);
+  close(terminal);
+  close(master);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.bytes.find("\033[6n"), std::string::npos) << "the controlling terminal asked";
+  EXPECT_EQ(drawn.find("\033[6n"), std::string::npos) << "the other terminal asked";
+  harness::Emulator other(25, 80, {});
+  other.Feed(drawn.data(), drawn.size());
+  std::vector<std::string> lines;
+  std::istringstream text(other.Text());
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), static_cast<size_t>(kNoticeAtTheBottom)) << other.Text();
+  EXPECT_EQ(lines[kNoticeAtTheBottom - 1], kNoticeTop) << other.Text();
 }
 
 }  // namespace

@@ -338,6 +338,9 @@ bool IsTyped(const QueryReplies& replies, size_t at) {
 }
 
 std::optional<Position> QueryCursorPosition(const TerminalSequences& terminal) {
+  // /dev/tty is the controlling terminal: a display on any other terminal is not asked, since
+  // the answer would tell where the cursor stands on the user's own screen.
+  if (tcgetsid(STDOUT_FILENO) < 0) return std::nullopt;
   // A descriptor of its own, non-blocking, so that no write or read can hold up a signal.
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
