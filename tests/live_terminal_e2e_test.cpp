@@ -668,6 +668,19 @@ TEST_F(KeyLeft, AKeyOfAMultiByteCharacterSetIsReadWhole) {
         "ls")
         << c.name;
   }
+  // The console and the key ask the locale once between them: each newlocale is told.
+  TerminalRun told;
+  told.binary = QUELB_ERROR_PATH_BINARY;
+  told.args = {"5"};
+  told.env = {
+      "LOCPATH=" + localeDir, "LC_ALL=ja_JP.EUC-JP",
+      std::string("LD_PRELOAD=") + QUELB_FAKETIME_LIBRARY + ":" + QUELB_REPORT_NEWLOCALE_LIBRARY};
+  told.timeoutMs = 5000;
+  told.actions = {{.waitFor = "Hit any key", .delayMs = 300, .keys = "\xa4\xa2"}};
+  const auto result = RunOnTerminal(told);
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_NE(result.bytes.find("newlocale ja_JP.EUC-JP"), std::string::npos) << result.bytes;
+  EXPECT_EQ(result.bytes.find("newlocale"), result.bytes.rfind("newlocale")) << "once";
 }
 
 TEST_F(KeyLeft, AKeyThatAltSendsAsAnEscapeBeforeItIsOneKey) {
