@@ -31,16 +31,16 @@ void PrintLines(Console& console, const texts::NoticeGroup& lines) {
 }
 
 void PrintClosingNotice(Console& console) {
-  console.SetForeground(kRed);
+  console.SetForeground(kRed, ErrorSite::kNoticeMakerColour);
   PrintLines(console, texts::kNoticeMaker);
-  console.SetForeground(kBrown);
+  console.SetForeground(kBrown, ErrorSite::kNoticePostalColour);
   console.PrintLine("");
   PrintLines(console, texts::kNoticePostal);
-  console.SetForeground(kLightGrey);
+  console.SetForeground(kLightGrey, ErrorSite::kNoticeElectronicColour);
   console.PrintLine("");
   PrintLines(console, texts::kNoticeElectronic);
   console.PrintLine("");
-  console.SetForeground(kWhite);
+  console.SetForeground(kWhite, ErrorSite::kNoticeBoardColour);
   PrintLines(console, texts::kNoticeBoard);
 }
 
@@ -49,7 +49,7 @@ void PrintClosingNotice(Console& console) {
 ScheduleRequest ReadSchedule(Console& console, const CommandTail& tail, const Today& today) {
   std::optional<ScheduleRequest> request =
       ReadScheduleForm(tail, today.weekdayIndex, today.todayName);
-  if (!request) RunTimeError(console, kIllegalFunctionCall);
+  if (!request) RunTimeError(console, kIllegalFunctionCall, ErrorSite::kMaskTooShort);
   return *std::move(request);
 }
 
@@ -57,10 +57,10 @@ ScheduleRequest ReadSchedule(Console& console, const CommandTail& tail, const To
 
 void PrintBanner(Console& console) {
   console.ClearScreen();
-  console.SetForeground(kWhite);
+  console.SetForeground(kWhite, ErrorSite::kBannerColour);
   console.PrintLine(texts::kBanner);
   console.PrintLine("");
-  console.SetForeground(kGreen);
+  console.SetForeground(kGreen, ErrorSite::kRunLinesColour);
 }
 
 void RunSchedule(Console& console, std::span<const char* const> arguments) {

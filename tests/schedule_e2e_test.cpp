@@ -81,8 +81,8 @@ TEST(MaskForm, TooShortIsAnIllegalFunctionCall) {
   EXPECT_TRUE(shown.cursorVisible);
 }
 
-// The address is that of the line which ends a run on a short mask, in the first of the
-// raising files (the run's stages), its number in hexadecimal; README shows the same report.
+// The address is the one a mask too short has been given for good, whatever moves in the
+// sources; the manual shows the same report.
 TEST(MaskForm, TheReportOfAShortMaskGivesItsAddressExactly) {
   RedirectedRun redirected;
   redirected.args = {"YNN"};

@@ -5,18 +5,21 @@
 
 #include "host/process/process.h"
 #include "host/system/error_report.h"
+#include "host/system/error_sites.h"
 
 namespace quelb {
 
 int RunThroughInterpreter(Console& console, std::string_view command) {
-  if (command.size() > kLongestCommand) RunTimeError(console, kIllegalFunctionCall);
+  if (command.size() > kLongestCommand)
+    RunTimeError(console, kIllegalFunctionCall, ErrorSite::kCommandTooLong);
   const std::string path = FindInterpreterPath();
   console.Lend();
   const InterpreterEnd end = StartAndWait(path, command);
   // Also after a start that failed: the report is drawn in the program's own text area, with
   // the cursor hidden, as any other.
   console.TakeBack();
-  if (const int error = StartError(end.start); error != 0) RunTimeError(console, error);
+  if (const int error = StartError(end.start); error != 0)
+    RunTimeError(console, error, ErrorSite::kInterpreterNotStarted);
   return end.status;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/system/error_report.h"
+#include "host/system/error_sites.h"
 #include "host/system/writer.h"
 
 namespace quelb {
@@ -35,12 +36,12 @@ TEST(RunTimeError, ReportsAndExitsWithTheErrorNumber) {
         {
           StderrWriter writer;
           Console console({.writer = &writer, .raise = RunTimeError});
-          RunTimeError(console, number);
+          RunTimeError(console, number, ErrorSite::kInterpreterNotStarted);
         },
         // The report's exact bytes are error_report_test's; Windows' death tests read the
         // line ends as text.
         testing::ExitedWithCode(number),
-        std::string(RunTimeErrorMessage(number)) + " in module QUELB    at address 0000:\\w");
+        std::string(RunTimeErrorMessage(number)) + " in module QUELB    at address 0004:0013");
   }
 }
 

@@ -353,6 +353,27 @@ TEST(ReadCapabilities, ASequenceThatCannotFormatItsNumbersSafelyIsAbsent) {
   }
 }
 
+// The widest field formatted is three digits wide, as wide as any terminal asks, as a width
+// or as a precision; four digits are refused.
+TEST(ReadCapabilities, AFieldOf999IsFormattedAndOneOf1000Refused) {
+  const struct {
+    const char* setaf;
+    bool formatted;
+  } cases[] = {
+      {"%p1%999d", true},    {"%p1%.999d", true},    {"%p1%1000d", false},
+      {"%p1%.1000d", false}, {"%p1%5.1000d", false},
+  };
+  for (const auto& c : cases) {
+    const Entry entry = EmptyEntry();
+    unibi_set_str(entry.get(), unibi_set_a_foreground, c.setaf);
+    const TerminalSequences t = ReadCapabilities(*entry);
+    std::string out;
+    AppendColour(out, t.foreground, 12);
+    EXPECT_EQ(Has(t.foreground), c.formatted) << c.setaf;
+    EXPECT_EQ(!out.empty(), c.formatted) << c.setaf;
+  }
+}
+
 // More pushes than unibilium's stack holds are dropped, so that a constant divisor could be
 // one of them and a zero left on top.
 TEST(ReadCapabilities, ASequenceThatOverflowsTheStackIsAbsent) {
