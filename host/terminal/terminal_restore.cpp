@@ -119,14 +119,16 @@ void SetAnswerTaker(void (*takeInAnswers)()) { answerTaker.store(takeInAnswers);
 
 void RestoreTerminal() {
   TakeInAnswers();
-  // A description of standard output's terminal of its own, which never blocks: a write that
-  // the terminal does not take returns at once, and the deadline bounds the wait for room.
-  // Where it cannot be opened, the wait for room comes before each write to standard output.
-  const int own = open("/proc/self/fd/1", O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  WriteHandlerBytes(restoreBytes.load(),
-                    {.fd = own >= 0 ? own : STDOUT_FILENO,
-                     .deadline = MonotonicMilliseconds() + kEndingMilliseconds});
-  if (own >= 0) close(own);
+  if (const HandlerBytes* bytes = restoreBytes.load(); bytes != nullptr) {
+    // A description of standard output's terminal of its own, which never blocks: a write
+    // that the terminal does not take returns at once, and the deadline bounds the wait for
+    // room. Where it cannot be opened, the wait for room comes before each write to standard
+    // output.
+    const int own = open("/proc/self/fd/1", O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    WriteHandlerBytes(bytes, {.fd = own >= 0 ? own : STDOUT_FILENO,
+                              .deadline = MonotonicMilliseconds() + kEndingMilliseconds});
+    if (own >= 0) close(own);
+  }
   LeaveRawMode();  // tcsetattr is async-signal-safe, and TCSANOW waits for no output
 }
 
