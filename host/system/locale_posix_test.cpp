@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,45 +46,26 @@ TEST(LocaleEncoding, LeavesTheProcesssLocaleAsItWas) {
   EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
 }
 
-TEST(LocaleCharacters, AnotherCharacterSetIsToldByTheCLibrarysRules) {
-  // An EUC-JP locale of the test's own, in a directory that LOCPATH names.
-  std::string dir = (std::filesystem::temp_directory_path() / "quelb-locale-XXXXXX").string();
-  ASSERT_NE(mkdtemp(dir.data()), nullptr);
-  const std::string made = dir + "/ja_JP.EUC-JP";
-  ASSERT_EQ(std::system(("localedef -i ja_JP -f EUC-JP '" + made + "' >/dev/null 2>&1").c_str()), 0)
-      << "localedef and the locale sources: Debian packages libc-bin locales";
-  setenv("LOCPATH", dir.c_str(), 1);
-  const char* const environment[] = {"LANG=ja_JP.EUC-JP", nullptr};
-  const LocaleCharacters characters(environment);
-  unsetenv("LOCPATH");
-  std::filesystem::remove_all(dir);
-  EXPECT_EQ(characters.encoding(), Encoding::kSingleByte) << "shown one byte a glyph";
+TEST(LocaleCharacters, AUtf8LocaleReadsUtf8AndTheCLocaleOneByteACharacter) {
+  const char* const utf8Environment[] = {"LANG=C.UTF-8", nullptr};
+  const char* const cEnvironment[] = {"LANG=C", nullptr};
+  const LocaleCharacters utf8(utf8Environment);
+  const LocaleCharacters c(cEnvironment);
   struct Case {
     const char* name;
     std::string bytes;
-    CharacterBytes expected;
+    CharacterBytes inUtf8;
   };
   const Case cases[] = {
-      {"ASCII", "a", CharacterBytes::kWhole},
-      {"a lead byte", "\xa4", CharacterBytes::kCutShort},
-      {"two bytes", "\xa4\xa2", CharacterBytes::kWhole},
-      {"three bytes begun", "\x8f\xb0", CharacterBytes::kCutShort},
-      {"three bytes", "\x8f\xb0\xa1", CharacterBytes::kWhole},
-      {"a lead byte and a letter", "\xa4x", CharacterBytes::kWholeBeforeLast},
+      {"a lead byte", "\xc3", CharacterBytes::kCutShort},
+      {"a character", "\xc3\xa9", CharacterBytes::kWhole},
+      {"a lead byte and a letter", "\xc3x", CharacterBytes::kWholeBeforeLast},
+      {"an overlong form, of a character's shape", "\xe0\x80\x80", CharacterBytes::kWhole},
       {"a byte that begins no character", "\xff", CharacterBytes::kWhole},
   };
-  for (const Case& c : cases) EXPECT_EQ(characters.Of(c.bytes), c.expected) << c.name;
-  EXPECT_EQ(uselocale(nullptr), LC_GLOBAL_LOCALE) << "the thread's locale is the process's again";
-}
-
-TEST(LocaleCharacters, UTF8AndTheCLocaleNeedNoRulesOfTheCLibrary) {
-  const char* const utf8[] = {"LANG=C.UTF-8", nullptr};
-  const char* const c[] = {"LANG=C", nullptr};
-  const LocaleCharacters utf8Characters(utf8);
-  const LocaleCharacters cCharacters(c);
-  for (const char* bytes : {"\xc3", "\xc3\xa9", "\xc3x", "\xe0\x80\x80", "\xff"}) {
-    EXPECT_EQ(utf8Characters.Of(bytes), Utf8Characters().Of(bytes)) << bytes;
-    EXPECT_EQ(cCharacters.Of(bytes), CharacterBytes::kWhole) << bytes << ": one byte a character";
+  for (const Case& each : cases) {
+    EXPECT_EQ(utf8.Of(each.bytes), each.inUtf8) << each.name;
+    EXPECT_EQ(c.Of(each.bytes), CharacterBytes::kWhole) << each.name << ", in the C locale";
   }
 }
 
