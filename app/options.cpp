@@ -6,10 +6,15 @@
 #include <initializer_list>
 
 #include "app/system_words.h"
+#include "host/process/process.h"
+#include "host/system/command_line.h"
 #include "host/system/writer.h"
 
 namespace quelb {
 namespace {
+
+constexpr std::string_view kHelpWord = "--help";
+constexpr std::string_view kVersionWord = "--version";
 
 // Adds one line of the text, its pieces joined.
 void AddLine(std::string& text, std::initializer_list<std::string_view> pieces) {
@@ -79,12 +84,17 @@ std::string VersionText() {
 
 }  // namespace
 
-std::optional<std::string> InformationRequested(std::span<const char* const> arguments) {
-  if (arguments.size() != 1) return std::nullopt;
-  const std::string_view word = arguments[0];
-  if (word == "--help") return UsageText();
-  if (word == "--version") return VersionText();
+std::optional<std::string> InformationRequested(std::string_view rawTail) {
+  if (rawTail == kHelpWord) return UsageText();
+  if (rawTail == kVersionWord) return VersionText();
   return std::nullopt;
+}
+
+std::optional<std::string> InformationRequestedBy(std::span<const char* const> arguments) {
+  const std::optional<std::string> rawTail = RawTailUpTo(arguments, kVersionWord.size());
+  if (!rawTail || (*rawTail != kHelpWord && *rawTail != kVersionWord)) return std::nullopt;
+  ChooseEndings(Endings::kPlainText);
+  return InformationRequested(*rawTail);
 }
 
 int PrintInformation(std::string_view text, Writer& output, Writer& errors) {

@@ -3,6 +3,7 @@
 #include "app/quiet.h"
 
 #include "app/preview.h"
+#include "app/system_words.h"
 #include "host/process/process.h"
 #include "host/system/clock.h"
 #include "host/system/command_line.h"
@@ -16,9 +17,6 @@ namespace {
 
 constexpr std::string_view kLongOption = "--quiet";
 constexpr std::string_view kShortOption = "-q";
-
-// The quiet run asks nothing of the locale: every byte beyond ASCII is shown escaped.
-constexpr Characters kQuietCharacters = Characters::kAsciiOnly;
 
 // The rest of the line after a first word of --quiet or -q, read as a run reads its tail.
 std::optional<CommandTail> QuietRunTail(std::string_view rawTail) {
@@ -52,10 +50,22 @@ int FaultStatus(DayOutcome fault) {
 }
 
 // The preview's reason, as the rest of a line that begins "quelb: ".
-std::string NeverRunsMessage(const ScheduleReading& reading) {
-  std::string reason = NeverRunsReason(reading, kQuietCharacters);
+std::string NeverRunsMessage(const ScheduleReading& reading, Characters characters) {
+  std::string reason = NeverRunsReason(reading, characters);
   if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] += 'a' - 'A';
   return reason;
+}
+
+// What kept the interpreter from starting, where the system said.
+std::string_view WhyNotStarted(StartOutcome start) {
+  switch (start) {
+    case StartOutcome::kNoMemory:
+      return " for lack of memory";
+    case StartOutcome::kProcessLimit:
+      return " at the limit on processes";
+    default:
+      return "";
+  }
 }
 
 // Hands the command to the interpreter: its status, or the run-time error that kept it from
@@ -70,21 +80,27 @@ int Launch(const std::string& command, const QuietTarget& target) {
   const int error = StartError(end.start);
   if (error == 0) return end.status;
   return Tell(target,
-              "the interpreter " + Quoted(path, kQuietCharacters) + " could not be started" +
-                  (error == kOutOfMemory ? " for lack of memory" : "") + ": the run stops with " +
+              "the interpreter " + Quoted(path, target.characters) + " could not be started" +
+                  std::string(WhyNotStarted(end.start)) + ": the run stops with " +
                   RunTimeErrorWords(error),
               error);
 }
 
-int RunQuietTail(const CommandTail& tail, Date today, const QuietTarget& target) {
+int RunQuietTail(const CommandTail& tail, std::optional<Date> today, const QuietTarget& target) {
+  // A run reads the date before the schedule, and stops there.
+  if (!today) {
+    return Tell(target, UnreadableClockMessage(Speaker::kQuietRun), kIllegalFunctionCall);
+  }
   // Checked whatever today is, so that a mistake shows on the first run, not weeks later.
   const ScheduleReading reading = ReadSchedule(tail);
   if (reading.fault) {
-    return Tell(target, FaultMessage(reading, kQuietCharacters, Speaker::kQuietRun),
+    return Tell(target, FaultMessage(reading, target.characters, Speaker::kQuietRun),
                 FaultStatus(*reading.fault));
   }
-  if (!RunsOnSomeDay(reading)) return Tell(target, NeverRunsMessage(reading), kScheduleNeverRuns);
-  const std::optional<Verdict> verdict = VerdictOnDate(tail, today);
+  if (!RunsOnSomeDay(reading)) {
+    return Tell(target, NeverRunsMessage(reading, target.characters), kScheduleNeverRuns);
+  }
+  const std::optional<Verdict> verdict = VerdictOnDate(tail, *today);
   // Every other verdict is a refusal: a fault would have been the reading's on every date.
   if (!verdict ||
       (verdict->kind != VerdictKind::kRunEvent && verdict->kind != VerdictKind::kRunMonthlyEvent)) {
@@ -95,7 +111,8 @@ int RunQuietTail(const CommandTail& tail, Date today, const QuietTarget& target)
 
 }  // namespace
 
-std::optional<int> RunQuietly(std::string_view rawTail, Date today, const QuietTarget& target) {
+std::optional<int> RunQuietly(std::string_view rawTail, std::optional<Date> today,
+                              const QuietTarget& target) {
   const std::optional<CommandTail> tail = QuietRunTail(rawTail);
   if (!tail) return std::nullopt;
   return RunQuietTail(*tail, today, target);
@@ -115,8 +132,12 @@ std::optional<int> RunQuietlyIfAsked(std::span<const char* const> arguments) {
   }
   StartProcess(Endings::kQuiet);
   DescriptorWriter errors(kStandardError);
-  return RunQuietTail(*tail, ReadSystemDate(),
-                      {&errors, TextLineEnd(), FindInterpreterPath, StartAndWait});
+  const QuietTarget target{&errors,
+                           TextLineEnd(),
+                           {kSystemWords.quietRepertoire, kSystemWords.notation},
+                           FindInterpreterPath,
+                           StartAndWait};
+  return RunQuietTail(*tail, ReadSystemDate(), target);
 }
 
 }  // namespace quelb

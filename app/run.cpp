@@ -53,6 +53,15 @@ ScheduleRequest ReadSchedule(Console& console, const CommandTail& tail, const To
   return *std::move(request);
 }
 
+// The date as the weekday reckoning reads it, or, for a clock that gives no date of the years 1
+// to 9999, the end of the run with an illegal function call where the date is read: a date
+// made up by clamping would name another weekday.
+Date ReadToday(Console& console) {
+  const std::optional<Date> date = ReadSystemDate();
+  if (!date) RunTimeError(console, kIllegalFunctionCall, ErrorSite::kDateUnreadable);
+  return *date;
+}
+
 }  // namespace
 
 void PrintBanner(Console& console) {
@@ -66,7 +75,7 @@ void PrintBanner(Console& console) {
 void RunSchedule(Console& console, std::span<const char* const> arguments) {
   PrintBanner(console);
 
-  const Today today = ReckonWeekday(ReadSystemDate());
+  const Today today = ReckonWeekday(ReadToday(console));
   console.PrintText(texts::kThisIs);
   console.PrintLine(today.todayName);
 

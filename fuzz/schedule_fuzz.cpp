@@ -119,21 +119,26 @@ bool IsSafeToShow(std::string_view text) {
   return true;
 }
 
+constexpr Characters kUtf8 = {Repertoire::kUtf8, EscapeNotation::kC};
+
 void CheckPreview(const CommandTail& tail, Date start) {
-  Check(IsSafeToShow(Quoted(tail.asTyped, Characters::kUtf8)), "the quoted tail is safe to show");
-  for (const char byte : Quoted(tail.asTyped, Characters::kAsciiOnly)) {
-    Check(byte >= 0x20 && byte < 0x7F, "the tail quoted for ASCII alone is printable ASCII");
+  for (const EscapeNotation notation : {EscapeNotation::kC, EscapeNotation::kCodePoint}) {
+    Check(IsSafeToShow(Quoted(tail.asTyped, {Repertoire::kUtf8, notation})),
+          "the quoted tail is safe to show");
+    for (const char byte : Quoted(tail.asTyped, {Repertoire::kAsciiOnly, notation})) {
+      Check(byte >= 0x20 && byte < 0x7F, "the tail quoted for ASCII alone is printable ASCII");
+    }
   }
   const ScheduleReading reading = ReadSchedule(tail);
   if (reading.fault) return;
-  Check(IsSafeToShow(DescribeReading(reading, Characters::kUtf8)), "the reading is safe to show");
+  Check(IsSafeToShow(DescribeReading(reading, kUtf8)), "the reading is safe to show");
   for (const CountWritten count : {CountWritten::kDefault, CountWritten::kAfterEquals}) {
-    for (const std::string& note : LikelyMistakeNotes(tail, reading, count, Characters::kUtf8)) {
+    for (const std::string& note : LikelyMistakeNotes(tail, reading, count, kUtf8)) {
       Check(note.starts_with("Note: ") && IsSafeToShow(note), "a note is one line, safe to show");
     }
   }
   if (!RunsOnSomeDay(reading)) {
-    Check(IsSafeToShow(NeverRunsReason(reading, Characters::kUtf8)), "the reason is safe to show");
+    Check(IsSafeToShow(NeverRunsReason(reading, kUtf8)), "the reason is safe to show");
     Check(NextRunDates(tail, start, 1).empty(), "a schedule that runs on no day lists no date");
     return;
   }

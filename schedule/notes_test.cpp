@@ -15,7 +15,8 @@ namespace {
 
 std::vector<std::string> NotesOf(std::string_view typed, CountWritten count) {
   const CommandTail tail = NormaliseTail(typed);
-  return LikelyMistakeNotes(tail, ReadSchedule(tail), count, Characters::kUtf8);
+  return LikelyMistakeNotes(tail, ReadSchedule(tail), count,
+                            {Repertoire::kUtf8, EscapeNotation::kC});
 }
 
 const std::string kOneDay = "Note: a day word names one weekday by its first three letters, so ";

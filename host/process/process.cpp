@@ -66,12 +66,15 @@ void RunTimeError(Console& console, int number, ErrorSite site) {
 }
 
 void EndOutOfMemory(ErrorSite site) {
+  const Endings endings = endingsInForce.load();
+  const int status = endings == Endings::kPlainText ? kPlainTextFailed : kOutOfMemory;
   // A second failure, as from a signal handler during the first one's report, adds nothing.
-  if (outOfMemory.exchange(true)) LeaveProcess(kOutOfMemory);
-  if (endingsInForce.load() == Endings::kQuiet) {
-    WriteAll(kStandardError, kQuietOutOfMemory);
+  if (outOfMemory.exchange(true)) LeaveProcess(status);
+  if (endings != Endings::kReported) {
+    WriteAll(kStandardError,
+             endings == Endings::kQuiet ? kQuietOutOfMemory : kPlainTextOutOfMemory);
     WriteAll(kStandardError, TextLineEnd());
-    LeaveProcess(kOutOfMemory);
+    LeaveProcess(status);
   }
   const auto write = [](std::string_view bytes) { WriteAll(kStandardOutput, bytes); };
   ReportBuffer buffer;

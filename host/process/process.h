@@ -11,8 +11,10 @@ namespace quelb {
 
 // How a run's endings speak. A reported run draws on the console and ends a fatal error with
 // the report and the key prompt; a quiet run touches nothing of the console, so an ending has
-// nothing to put back, and a fatal error is one line on standard error.
-enum class Endings { kReported, kQuiet };
+// nothing to put back, and a fatal error is one line on standard error. The preview, --help and
+// --version write plain text and prepare nothing: a failed allocation is one line on standard
+// error too, with their own status.
+enum class Endings { kReported, kQuiet, kPlainText };
 
 // Catches the signals (on Windows, the console's control events) that end a reported run, so
 // that they put the display back first, and keeps a closed pipe from stopping the event. Called
@@ -39,8 +41,9 @@ void CatchProcessSignals(Endings endings);
 
 // Run-time error 7 for an allocation that failed, as RunTimeError gives it, but without a
 // console: the report is written to standard output from the stack, and the display is put
-// back from what it keeps; in a quiet run the one line of kQuietOutOfMemory on standard error.
-// Allocates nothing.
+// back from what it keeps; in a quiet run the one line of kQuietOutOfMemory on standard error,
+// and for plain text that of kPlainTextOutOfMemory with the status kPlainTextFailed. Allocates
+// nothing.
 [[noreturn]] void EndOutOfMemory(ErrorSite site);
 
 }  // namespace quelb

@@ -45,5 +45,28 @@ TEST(RunTimeError, ReportsAndExitsWithTheErrorNumber) {
   }
 }
 
+// Where nothing is drawn, a failed allocation is one line on standard error: a quiet run's,
+// with its error number, and the preview's, --help's and --version's, with the status of a text
+// they could not write.
+TEST(EndOutOfMemory, WithoutAReportOneLineOnStandardErrorAndTheEndingsStatus) {
+  const struct {
+    Endings endings;
+    int status;
+    const char* line;
+  } cases[] = {
+      {Endings::kQuiet, 7,
+       "^quelb: the memory ran out: the run stops with run-time error 7, Out of memory\r?\n$"},
+      {Endings::kPlainText, 1, "^quelb: the memory ran out\r?\n$"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT(
+        {
+          ChooseEndings(c.endings);
+          EndOutOfMemory(ErrorSite::kAllocationFailed);
+        },
+        testing::ExitedWithCode(c.status), c.line);
+  }
+}
+
 }  // namespace
 }  // namespace quelb

@@ -1,6 +1,6 @@
 // The texts a run's fatal ending shows its user: the run-time errors' numbers and messages, the
-// exact bytes of the report, the key prompt after it, and a quiet run's line for memory that
-// ran out. What the host says to the user is said here.
+// exact bytes of the report, the key prompt after it, and the lines of a quiet run and of plain
+// text for memory that ran out. What the host says to the user is said here.
 #pragma once
 
 #include <array>
@@ -36,5 +36,10 @@ inline constexpr std::string_view kKeyPrompt = "\r\nHit any key to return to sys
 // A quiet run's line for an allocation that failed, before the system's line end.
 inline constexpr std::string_view kQuietOutOfMemory =
     "quelb: the memory ran out: the run stops with run-time error 7, Out of memory";
+
+// The line of the preview, --help and --version for an allocation that failed, and their status
+// then: that of a text they could not write.
+inline constexpr std::string_view kPlainTextOutOfMemory = "quelb: the memory ran out";
+inline constexpr int kPlainTextFailed = 1;
 
 }  // namespace quelb

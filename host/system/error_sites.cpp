@@ -16,6 +16,8 @@ ReportAddress AddressOf(ErrorSite site) {
       return {0x0001, 0x002B};
     case ErrorSite::kMaskTooShort:
       return {0x0001, 0x0034};
+    case ErrorSite::kDateUnreadable:
+      return {0x0001, 0x003D};
     case ErrorSite::kBannerColour:
       return {0x0001, 0x003C};
     case ErrorSite::kRunLinesColour:

@@ -18,6 +18,7 @@ enum class ErrorSite : std::uint8_t {
   kNoticeElectronicColour,
   kNoticeBoardColour,
   kMaskTooShort,           // a mask of fewer than seven days (5)
+  kDateUnreadable,         // a clock that gives no local date of the years 1 to 9999 (5)
   kMonthDayUnreadable,     // a monthly day field that reads as no number (13)
   kRedirectedWriteFailed,  // a write to the redirected stream failed with an I/O error (57)
   kCommandTooLong,         // a command longer than a launch takes (5)

@@ -28,6 +28,7 @@ TEST(AddressOf, EverySiteKeepsTheAddressItWasGiven) {
       {ErrorSite::kNoticeElectronicColour, "0001:0027"},
       {ErrorSite::kNoticeBoardColour, "0001:002B"},
       {ErrorSite::kMaskTooShort, "0001:0034"},
+      {ErrorSite::kDateUnreadable, "0001:003D"},
       {ErrorSite::kBannerColour, "0001:003C"},
       {ErrorSite::kRunLinesColour, "0001:003F"},
       {ErrorSite::kMonthDayUnreadable, "0002:0027"},

@@ -448,6 +448,44 @@ TEST(ReadCapabilities, ACorruptEntryIsReadWithoutACrash) {
   EXPECT_GT(read, 0);
 }
 
+TEST(TerminfoDirectories, TerminfoThenTheHomesThenTheListInOrder) {
+  struct Case {
+    const char* name;
+    const char* terminfo;
+    const char* home;
+    const char* dirs;
+    std::vector<TerminfoDirectory> directories;
+  };
+  const std::string_view builtIn = "/etc/terminfo:/usr/share/terminfo";
+  const Case cases[] = {
+      {"none set",
+       nullptr,
+       nullptr,
+       nullptr,
+       {{"/etc/terminfo", true}, {"/usr/share/terminfo", true}}},
+      {"every one set",
+       "/t",
+       "/home/u",
+       "/a:/b",
+       {{"/t", false}, {"/home/u/.terminfo", true}, {"/a", true}, {"/b", true}}},
+      {"TERMINFO_DIRS replaces the built-in list", nullptr, nullptr, "/a", {{"/a", true}}},
+      {"empty directories of the list are skipped",
+       nullptr,
+       nullptr,
+       "::/a::/b:",
+       {{"/a", true}, {"/b", true}}},
+      {"an empty TERMINFO_DIRS names no directory", nullptr, nullptr, "", {}},
+      {"an empty TERMINFO is looked in as it stands",
+       "",
+       nullptr,
+       "/a",
+       {{"", false}, {"/a", true}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TerminfoDirectories(c.terminfo, c.home, c.dirs, builtIn), c.directories) << c.name;
+  }
+}
+
 TEST(AppendMoveTo, TheStandardSequences) {
   const TerminalSequences t = StandardSequences();
   std::string out;
