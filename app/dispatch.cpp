@@ -8,31 +8,31 @@
 
 namespace quelb {
 
-int DispatchVerdict(Console& console, const Verdict& verdict) {
-  switch (verdict.kind) {
+int DispatchVerdict(Console& console, const Schedule& schedule, VerdictKind verdict) {
+  switch (verdict) {
     case VerdictKind::kRunEvent:
       console.PrintText(texts::kExecutingEvent);
-      console.PrintLine(verdict.eventCommand);
-      return RunThroughInterpreter(console, verdict.eventCommand);
+      console.PrintLine(schedule.command);
+      return RunThroughInterpreter(console, schedule.command);
     case VerdictKind::kNotToday:
       console.PrintText(texts::kTodayIsNot);
-      console.PrintText(verdict.outOfRange ? texts::kInSpecifiedRange : verdict.requestedDay);
+      console.PrintText(texts::RefusedDay(schedule));
       console.PrintText(texts::kEvent);
-      console.PrintText(verdict.eventCommand);
+      console.PrintText(schedule.command);
       console.PrintLine(texts::kWillNotBeRan);
       return 0;
     case VerdictKind::kMonthlyUsage:
-      console.PrintText(verdict.tail);
+      console.PrintText(schedule.text);
       console.PrintLine(texts::kIsInvalid);
       console.PrintLine(texts::kMonthlyUsage);
       return 0;
     case VerdictKind::kRunMonthlyEvent:
       console.PrintText(texts::kExecutingMonthlyEvent);
-      console.PrintLine(verdict.eventCommand);
-      return RunThroughInterpreter(console, verdict.eventCommand);
+      console.PrintLine(schedule.command);
+      return RunThroughInterpreter(console, schedule.command);
     case VerdictKind::kNotThisDay:
       console.PrintText(texts::kThisIsNotDay);
-      console.PrintText(verdict.monthDayField);
+      console.PrintText(MonthDayField(schedule));
       console.PrintLine(texts::kOfTheMonth);
       return 0;
     case VerdictKind::kUnreadableMonthDay:

@@ -45,7 +45,7 @@ TEST_F(MarkingShell, AnEventDayRunsTheCommand) {
   ASSERT_EQ(setenv("SHELL", shell_.c_str(), 1), 0);
   RecordingWriter writer;
   Console console({.writer = &writer, .raise = FailOnRunTimeError});
-  DispatchVerdict(console, {.kind = VerdictKind::kRunEvent, .eventCommand = "x"});
+  DispatchVerdict(console, {.command = "x"}, VerdictKind::kRunEvent);
   EXPECT_EQ(writer.Take(), "EXECUTING EVENT x\r\n");
   EXPECT_TRUE(Started());
 }

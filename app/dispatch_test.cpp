@@ -23,30 +23,40 @@ namespace {
 TEST(DispatchVerdict, TheWordsOfEachRefusal) {
   struct Case {
     const char* name;
-    Verdict verdict;
+    Schedule schedule;
+    VerdictKind verdict;
     std::string bytes;
   };
   const Case cases[] = {
       {"another weekday",
-       {.kind = VerdictKind::kNotToday, .requestedDay = "TUE", .eventCommand = "backup.sh"},
-       "Today is not TUE. Event backup.sh will not be ran.\r\n"},
+       {.form = ScheduleForm::kDayWord, .text = "TUESDAY", .command = "backup.sh"},
+       VerdictKind::kNotToday,
+       "Today is not TUESDAY. Event backup.sh will not be ran.\r\n"},
+      {"a day code, named by its day word",
+       {.form = ScheduleForm::kDayCode, .text = "7", .command = "x"},
+       VerdictKind::kNotToday,
+       "Today is not SAT. Event x will not be ran.\r\n"},
       {"a mask without Y for today",
-       {.kind = VerdictKind::kNotToday, .outOfRange = true, .eventCommand = " cp a b"},
+       {.form = ScheduleForm::kMask, .text = "YNNNNNN", .command = " cp a b"},
+       VerdictKind::kNotToday,
        "Today is not in specified range. Event  cp a b will not be ran.\r\n"},
       {"the empty tail",
-       {.kind = VerdictKind::kNotToday},
+       {.form = ScheduleForm::kDayWord},
+       VerdictKind::kNotToday,
        "Today is not . Event  will not be ran.\r\n"},
       {"monthly usage",
-       {.kind = VerdictKind::kMonthlyUsage, .tail = "=15"},
+       {.form = ScheduleForm::kMonthlyUsage, .text = "=15"},
+       VerdictKind::kMonthlyUsage,
        "=15 is invalid. For Monthly jobs you must enter\r\nQUELB =dd executable command file\r\n"},
       {"another day of the month",
-       {.kind = VerdictKind::kNotThisDay, .eventCommand = "x", .monthDayField = "5 "},
+       {.form = ScheduleForm::kMonthly, .text = "=5 ", .command = "x"},
+       VerdictKind::kNotThisDay,
        "This is not day 5  of the month.\r\n"},
   };
   for (const Case& c : cases) {
     RecordingWriter writer;
     Console console({.writer = &writer, .raise = FailOnRunTimeError});
-    DispatchVerdict(console, c.verdict);
+    DispatchVerdict(console, c.schedule, c.verdict);
     EXPECT_EQ(writer.Take(), c.bytes) << c.name;
   }
 }
@@ -56,7 +66,8 @@ TEST(DispatchVerdict, AnUnreadableMonthDayIsATypeMismatch) {
       {
         RecordingWriter writer;
         Console console({.writer = &writer, .raise = RunTimeError});
-        DispatchVerdict(console, {.kind = VerdictKind::kUnreadableMonthDay, .monthDayField = "%5"});
+        DispatchVerdict(console, {.form = ScheduleForm::kMonthly, .text = "=%5"},
+                        VerdictKind::kUnreadableMonthDay);
         std::exit(0);
       },
       testing::ExitedWithCode(13), "");
@@ -71,7 +82,7 @@ TEST(DispatchVerdict, AStreamThatFailsWithAnInputOutputErrorEndsTheRunBeforeTheL
           RecordingWriter writer;
           writer.failWith = EIO;
           Console console({.writer = &writer, .raise = RunTimeError});
-          DispatchVerdict(console, {.kind = kind, .eventCommand = "x"});
+          DispatchVerdict(console, {.command = "x"}, kind);
           std::exit(0);
         },
         testing::ExitedWithCode(57), "");

@@ -19,8 +19,7 @@ TEST(DispatchVerdict, AnEventDayRunsTheCommandThroughCmd) {
               GetLastError() == ERROR_ENVVAR_NOT_FOUND);
   RecordingWriter writer;
   Console console({.writer = &writer, .raise = FailOnRunTimeError});
-  EXPECT_EQ(DispatchVerdict(console, {.kind = VerdictKind::kRunEvent, .eventCommand = "exit 3"}),
-            3);
+  EXPECT_EQ(DispatchVerdict(console, {.command = "exit 3"}, VerdictKind::kRunEvent), 3);
   EXPECT_EQ(writer.Take(), "EXECUTING EVENT exit 3\r\n");
 }
 

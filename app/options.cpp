@@ -48,15 +48,15 @@ std::string UsageText() {
   AddLine(text, {"Usage: quelb SCHEDULE [COMMAND...]"});
   AddLine(text, {"  or:  quelb (-q | --next[=N] [--from=YYYY-MM-DD]) SCHEDULE [COMMAND...]"});
   AddLine(text, {"  or:  quelb --help | --version"});
-  AddLine(text,
-          {"Runs COMMAND through ", kSystemWords.interpreter, " when today matches SCHEDULE;"});
-  AddLine(text, {"otherwise says why not and runs nothing."});
+  AddLine(text, {"Runs COMMAND through ", kSystemWords.interpreter,
+                 " when today matches SCHEDULE, or says why not."});
   AddLine(text, {});
   AddLine(text, {"Schedules:"});
   AddExample(text, "a day word, MON to SUN", "FRI", "runs on Fridays");
   AddExample(text, "a day code, 1 (Sunday) to 7", "6", "runs on Fridays");
   AddExample(text, "a Y/N mask, Sunday first", "NYNYNYN", "runs on Mon, Wed, Fri");
   AddExample(text, "=dd, a day of the month", "=15", "runs on the 15th");
+  AddExample(text, "=L, the month's last day", "=L", "runs on the last day");
   AddLine(text, {});
   AddLine(text, {"Options:"});
   AddLine(text, {"  -q, --quiet  the same run, silent: only a schedule that never runs, or an"});

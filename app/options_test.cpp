@@ -62,8 +62,9 @@ TEST(InformationRequested, TheUsageNamesEveryFormAndOptionAndEndsWithTheMailAddr
   for (const std::string_view part :
        {std::string_view("quelb FRI "), std::string_view("quelb 6 "),
         std::string_view("quelb NYNYNYN "), std::string_view("quelb =15 "),
-        std::string_view("the next N dates (default 7)"), std::string_view("--from=YYYY-MM-DD"),
-        kSystemWords.interpreter, kSystemWords.script, kSystemWords.manual}) {
+        std::string_view("quelb =L "), std::string_view("the next N dates (default 7)"),
+        std::string_view("--from=YYYY-MM-DD"), kSystemWords.interpreter, kSystemWords.script,
+        kSystemWords.manual}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   int examples = 0;
@@ -73,7 +74,7 @@ TEST(InformationRequested, TheUsageNamesEveryFormAndOptionAndEndsWithTheMailAddr
     ++examples;
     EXPECT_EQ(line.find(" runs on "), 56U) << "the table's columns: " << line;
   }
-  EXPECT_EQ(examples, 4);
+  EXPECT_EQ(examples, 5);
   EXPECT_LE(lines.size(), 24U) << "the whole text on a terminal of 25 lines, the prompt below";
   for (const char* option :
        {"  -q, --quiet ", "  --next[=N] SCHEDULE [COMMAND...]", "  --help ", "  --version "}) {

@@ -13,10 +13,11 @@
 #include "host/process/process.h"
 #include "host/system/clock.h"
 #include "host/system/command_line.h"
-#include "host/system/error_report.h"
+#include "schedule/forms.h"
 #include "schedule/notes.h"
-#include "schedule/preview.h"
+#include "schedule/run_dates.h"
 #include "schedule/tail.h"
+#include "schedule/verdict.h"
 #include "util/date.h"
 
 namespace quelb {
@@ -25,11 +26,7 @@ namespace {
 constexpr std::string_view kOption = "--next";
 constexpr int kDefaultCount = 7;
 constexpr int kLargestCount = 1000;
-constexpr std::string_view kUsage =
-    "Usage: quelb --next[=N] [--from=YYYY-MM-DD] SCHEDULE [COMMAND...]";
 constexpr std::string_view kFromOption = "--from";
-// A misused --from is quoted back only when it is short enough to read.
-constexpr size_t kLongestQuotedWord = 40;
 
 enum PreviewStatus : int { kDatesListed = 0, kNoDateListed = 1, kCannotPreview = 2 };
 
@@ -52,8 +49,10 @@ std::optional<int> ReadCount(std::string_view digits) {
 enum class UsageLine { kOmitted, kShown };
 
 int Complain(const PreviewTarget& target, const std::string& message, UsageLine usage) {
-  std::string text = "quelb: " + message + std::string(target.lineEnd);
-  if (usage == UsageLine::kShown) text += std::string(kUsage) + std::string(target.lineEnd);
+  std::string text = std::string(texts::kLineOpening) + message + std::string(target.lineEnd);
+  if (usage == UsageLine::kShown) {
+    text += std::string(texts::kPreviewUsage) + std::string(target.lineEnd);
+  }
   target.errors->Write(text);
   return kCannotPreview;
 }
@@ -76,34 +75,30 @@ ListStart ReadListStart(std::string_view rest, const PreviewTarget& target) {
                                        ? ReadIsoDate(word.substr(kFromOption.size() + 1))
                                        : std::nullopt;
   if (date) return {date, word.size()};
-  const std::string shown =
-      word.size() <= kLongestQuotedWord ? "in " + Quoted(word, target.characters) + ", " : "";
-  Complain(target,
-           shown + "--from takes a real date written YYYY-MM-DD, from 0001-01-01 to 9999-12-31",
-           UsageLine::kOmitted);
+  Complain(target, texts::BadFromMessage(word, target.characters), UsageLine::kOmitted);
   return {std::nullopt, word.size(), true};
 }
 
 // The lines of a schedule that can be read, and the status they end with: the reading, the
 // notes on its likely mistakes, then the dates from `start` on or why there are none.
-int ListDates(const CommandTail& tail, const ScheduleReading& reading, CountWritten written,
-              Date start, Date today, int count, const PreviewTarget& target) {
+int ListDates(const Schedule& schedule, CountWritten written, Date start, Date today, int count,
+              const PreviewTarget& target) {
   const std::string lineEnd(target.lineEnd);
-  std::string text = DescribeReading(reading, target.characters) + lineEnd;
-  for (const std::string& note : LikelyMistakeNotes(tail, reading, written, target.characters)) {
+  std::string text = DescribeReading(schedule, target.characters) + lineEnd;
+  for (const std::string& note : LikelyMistakeNotes(schedule, written, target.characters)) {
     text += note + lineEnd;
   }
   int status = kDatesListed;
-  if (!RunsOnSomeDay(reading)) {
-    text += NeverRunsReason(reading, target.characters) + lineEnd;
+  if (!RunsOnSomeDay(schedule)) {
+    text += NeverRunsReason(schedule, target.characters) + lineEnd;
     status = kNoDateListed;
   } else {
-    const std::vector<Date> dates = NextRunDates(tail, start, count);
+    const std::vector<Date> dates = NextRunDates(schedule, start, count);
     for (const Date date : dates) {
       text += DateLine(date, date == today ? DateMark::kToday : DateMark::kOtherDay) + lineEnd;
     }
     if (static_cast<int>(dates.size()) < count) {
-      text += "No later date: the calendar ends on 9999-12-31." + lineEnd;
+      text += std::string(texts::kCalendarEnds) + lineEnd;
     }
     if (dates.empty()) status = kNoDateListed;
   }
@@ -111,53 +106,7 @@ int ListDates(const CommandTail& tail, const ScheduleReading& reading, CountWrit
   return status;
 }
 
-// What a run does, in the words of the one who tells it.
-std::string_view StopsWith(Speaker speaker) {
-  return speaker == Speaker::kPreview ? "a run would stop with " : "the run stops with ";
-}
-
 }  // namespace
-
-std::string RunTimeErrorWords(int number) {
-  return "run-time error " + std::to_string(number) + ", " +
-         std::string(RunTimeErrorMessage(number));
-}
-
-std::string FaultMessage(const ScheduleReading& reading, Characters characters, Speaker speaker) {
-  const std::string schedule = Quoted(reading.schedule, characters);
-  switch (*reading.fault) {
-    case DayOutcome::kShortMask:
-      return schedule +
-             " begins with Y or N, so it is read as a mask, and a mask needs seven days: " +
-             std::string(StopsWith(speaker)) + RunTimeErrorWords(kIllegalFunctionCall);
-    case DayOutcome::kMonthlyUsage:
-      return schedule +
-             " is too short for a monthly schedule (= and two characters for the day, then the "
-             "command, as in =05 " +
-             std::string(kSystemWords.script) + "): " +
-             (speaker == Speaker::kPreview
-                  ? "a run would print its usage text, " + std::string(texts::kMonthlyUsage) +
-                        ", and run nothing"
-                  : std::string("nothing is run"));
-    default:
-      return "the day field " + Quoted(reading.schedule.substr(1), characters) +
-             " of a monthly schedule cannot be read as a number: " +
-             std::string(StopsWith(speaker)) + RunTimeErrorWords(kTypeMismatch);
-  }
-}
-
-std::string CommandTooLongMessage(size_t length, Speaker speaker) {
-  return "the command is " + std::to_string(length) +
-         " bytes long, and a run hands the interpreter at most " + std::to_string(kLongestCommand) +
-         ": " + (speaker == Speaker::kPreview ? "on its days " : "") +
-         std::string(StopsWith(speaker)) + RunTimeErrorWords(kIllegalFunctionCall);
-}
-
-std::string UnreadableClockMessage(Speaker speaker) {
-  return "the clock gives no local date of the years 0001 to 9999 (check the system's clock and "
-         "time zone): " +
-         std::string(StopsWith(speaker)) + RunTimeErrorWords(kIllegalFunctionCall);
-}
 
 std::optional<int> PreviewSchedule(std::string_view rawTail, std::optional<Date> today,
                                    const PreviewTarget& target) {
@@ -170,33 +119,35 @@ std::optional<int> PreviewSchedule(std::string_view rawTail, std::optional<Date>
   const std::optional<int> count =
       word == kOption ? kDefaultCount : ReadCount(word.substr(kOption.size() + 1));
   if (!count) {
-    return Complain(
-        target,
-        "in " + Quoted(word, target.characters) + ", N must be a whole number from 1 to 1000",
-        UsageLine::kShown);
+    return Complain(target, texts::BadCountMessage(word, target.characters), UsageLine::kShown);
   }
   const CommandTail rest = NormaliseTail(std::string_view(line).substr(word.size()));
   const ListStart start = ReadListStart(rest.asTyped, target);
   if (start.misused) return kCannotPreview;
   const CommandTail tail = NormaliseTail(std::string_view(rest.asTyped).substr(start.wordLength));
-  if (tail.text.empty()) return Complain(target, "--next needs a schedule", UsageLine::kShown);
+  if (tail.text.empty()) {
+    return Complain(target, std::string(texts::kNeedsASchedule), UsageLine::kShown);
+  }
   // A run reads the date before the schedule, and stops there.
   if (!today) {
-    return Complain(target, UnreadableClockMessage(Speaker::kPreview), UsageLine::kOmitted);
+    return Complain(target, texts::UnreadableClockMessage(texts::Speaker::kPreview),
+                    UsageLine::kOmitted);
   }
 
-  const ScheduleReading reading = ReadSchedule(tail);
-  if (reading.fault) {
-    return Complain(target, FaultMessage(reading, target.characters, Speaker::kPreview),
-                    UsageLine::kOmitted);
+  const std::optional<Schedule> schedule = ReadSchedule(tail);
+  if (const std::optional<ScheduleFault> fault = FaultOf(schedule)) {
+    return Complain(
+        target, texts::FaultMessage(*fault, tail.text, target.characters, texts::Speaker::kPreview),
+        UsageLine::kOmitted);
   }
-  if (RunsOnSomeDay(reading) && reading.command.size() > kLongestCommand) {
-    return Complain(target, CommandTooLongMessage(reading.command.size(), Speaker::kPreview),
-                    UsageLine::kOmitted);
+  if (RunsOnSomeDay(*schedule) && schedule->command.size() > kLongestCommand) {
+    return Complain(
+        target, texts::CommandTooLongMessage(schedule->command.size(), texts::Speaker::kPreview),
+        UsageLine::kOmitted);
   }
   const CountWritten written =
       word == kOption ? CountWritten::kDefault : CountWritten::kAfterEquals;
-  return ListDates(tail, reading, written, start.from.value_or(*today), *today, *count, target);
+  return ListDates(*schedule, written, start.from.value_or(*today), *today, *count, target);
 }
 
 Repertoire QuotingRepertoire(std::string_view rawTail, EncodingQuery askEncoding) {

@@ -24,22 +24,6 @@ struct PreviewTarget {
   Characters characters = {Repertoire::kUtf8, EscapeNotation::kC};
 };
 
-// Who tells what a run does with a schedule: the preview, of a run to come, or a quiet run, of
-// itself.
-enum class Speaker { kPreview, kQuietRun };
-
-// "run-time error 5, Illegal function call".
-std::string RunTimeErrorWords(int number);
-
-// Why a run cannot read a schedule, and what it does instead: for a reading with a fault.
-std::string FaultMessage(const ScheduleReading& reading, Characters characters, Speaker speaker);
-
-// Why a command of `length` bytes, longer than the interpreter takes, stops a run on its days.
-std::string CommandTooLongMessage(size_t length, Speaker speaker);
-
-// Why a clock that gives no date of the calendar stops a run where it reads the date.
-std::string UnreadableClockMessage(Speaker speaker);
-
 // The preview a raw command tail asks for, on the date `today`, its list starting there or at
 // the date of a --from=YYYY-MM-DD word right after --next[=N], as its
 // exit status: 0 when dates are listed; 1 when none is (the schedule never runs, or the

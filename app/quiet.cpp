@@ -2,15 +2,16 @@
 // stages, the command launched without the console, and every failure told in one line.
 #include "app/quiet.h"
 
-#include "app/preview.h"
 #include "app/system_words.h"
+#include "app/texts.h"
 #include "host/process/process.h"
 #include "host/system/clock.h"
 #include "host/system/command_line.h"
 #include "host/system/error_report.h"
 #include "schedule/description.h"
-#include "schedule/preview.h"
+#include "schedule/forms.h"
 #include "schedule/tail.h"
+#include "schedule/verdict.h"
 
 namespace quelb {
 namespace {
@@ -31,82 +32,60 @@ std::optional<CommandTail> QuietRunTail(std::string_view rawTail) {
 
 // Writes the run's one line and gives the status it ends with.
 int Tell(const QuietTarget& target, const std::string& message, int status) {
-  target.errors->Write("quelb: " + message + std::string(target.lineEnd));
+  target.errors->Write(std::string(texts::kLineOpening) + message + std::string(target.lineEnd));
   return status;
 }
 
 // What a fault that a run meets on every date ends with: its run-time error, or, for the
 // monthly usage text, which would run nothing on any date, the status of a schedule that never
 // runs.
-int FaultStatus(DayOutcome fault) {
+int FaultStatus(ScheduleFault fault) {
   switch (fault) {
-    case DayOutcome::kShortMask:
+    case ScheduleFault::kShortMask:
       return kIllegalFunctionCall;
-    case DayOutcome::kUnreadableMonthDay:
+    case ScheduleFault::kUnreadableMonthDay:
       return kTypeMismatch;
-    default:
-      return kScheduleNeverRuns;
+    case ScheduleFault::kMonthlyUsage:
+      break;
   }
-}
-
-// The preview's reason, as the rest of a line that begins "quelb: ".
-std::string NeverRunsMessage(const ScheduleReading& reading, Characters characters) {
-  std::string reason = NeverRunsReason(reading, characters);
-  if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] += 'a' - 'A';
-  return reason;
-}
-
-// What kept the interpreter from starting, where the system said.
-std::string_view WhyNotStarted(StartOutcome start) {
-  switch (start) {
-    case StartOutcome::kNoMemory:
-      return " for lack of memory";
-    case StartOutcome::kProcessLimit:
-      return " at the limit on processes";
-    default:
-      return "";
-  }
+  return kScheduleNeverRuns;
 }
 
 // Hands the command to the interpreter: its status, or the run-time error that kept it from
 // running.
 int Launch(const std::string& command, const QuietTarget& target) {
   if (command.size() > kLongestCommand) {
-    return Tell(target, CommandTooLongMessage(command.size(), Speaker::kQuietRun),
+    return Tell(target, texts::CommandTooLongMessage(command.size(), texts::Speaker::kQuietRun),
                 kIllegalFunctionCall);
   }
   const std::string path = target.interpreter();
   const InterpreterEnd end = target.startAndWait(path, command);
   const int error = StartError(end.start);
   if (error == 0) return end.status;
-  return Tell(target,
-              "the interpreter " + Quoted(path, target.characters) + " could not be started" +
-                  std::string(WhyNotStarted(end.start)) + ": the run stops with " +
-                  RunTimeErrorWords(error),
+  return Tell(target, texts::InterpreterNotStartedMessage(path, end.start, target.characters),
               error);
 }
 
 int RunQuietTail(const CommandTail& tail, std::optional<Date> today, const QuietTarget& target) {
   // A run reads the date before the schedule, and stops there.
   if (!today) {
-    return Tell(target, UnreadableClockMessage(Speaker::kQuietRun), kIllegalFunctionCall);
+    return Tell(target, texts::UnreadableClockMessage(texts::Speaker::kQuietRun),
+                kIllegalFunctionCall);
   }
   // Checked whatever today is, so that a mistake shows on the first run, not weeks later.
-  const ScheduleReading reading = ReadSchedule(tail);
-  if (reading.fault) {
-    return Tell(target, FaultMessage(reading, target.characters, Speaker::kQuietRun),
-                FaultStatus(*reading.fault));
+  const std::optional<Schedule> schedule = ReadSchedule(tail);
+  if (const std::optional<ScheduleFault> fault = FaultOf(schedule)) {
+    return Tell(
+        target,
+        texts::FaultMessage(*fault, tail.text, target.characters, texts::Speaker::kQuietRun),
+        FaultStatus(*fault));
   }
-  if (!RunsOnSomeDay(reading)) {
-    return Tell(target, NeverRunsMessage(reading, target.characters), kScheduleNeverRuns);
+  if (!RunsOnSomeDay(*schedule)) {
+    return Tell(target, texts::NeverRunsMessage(*schedule, target.characters), kScheduleNeverRuns);
   }
-  const std::optional<Verdict> verdict = VerdictOnDate(tail, *today);
-  // Every other verdict is a refusal: a fault would have been the reading's on every date.
-  if (!verdict ||
-      (verdict->kind != VerdictKind::kRunEvent && verdict->kind != VerdictKind::kRunMonthlyEvent)) {
-    return 0;
-  }
-  return Launch(verdict->eventCommand, target);
+  // Every other verdict is a refusal: a fault would have been told on every date.
+  if (!StartsTheCommand(JudgeSchedule(*schedule, FactsOf(*today)))) return 0;
+  return Launch(schedule->command, target);
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ TEST(RunQuietly, StatusesLinesAndLaunches) {
     std::string errors;
     std::string launched;  // the command handed over; empty when nothing started
   };
+  const std::string longest(124, 'x');
   const std::string tooLong(125, 'x');
   const Case cases[] = {
       // Runs, as a run would: the command's own status, every byte as typed.
@@ -141,6 +142,7 @@ TEST(RunQuietly, StatusesLinesAndLaunches) {
        "quelb: the day field \"%5\" of a monthly schedule cannot be read as a number: the run "
        "stops with run-time error 13, Type mismatch\n",
        ""},
+      {"-q MON " + longest, {2027, 2, 15}, {}, 0, "", longest},
       {"-q MON " + tooLong,
        {2027, 2, 15},
        {},

@@ -44,13 +44,12 @@ void PrintClosingNotice(Console& console) {
   PrintLines(console, texts::kNoticeBoard);
 }
 
-// The schedule forms' stage: the request, or, for a mask shorter than seven days, the end of
+// The schedule forms' stage: the schedule, or, for a mask shorter than seven days, the end of
 // the run with an illegal function call.
-ScheduleRequest ReadSchedule(Console& console, const CommandTail& tail, const Today& today) {
-  std::optional<ScheduleRequest> request =
-      ReadScheduleForm(tail, today.weekdayIndex, today.todayName);
-  if (!request) RunTimeError(console, kIllegalFunctionCall, ErrorSite::kMaskTooShort);
-  return *std::move(request);
+Schedule ReadScheduleOrStop(Console& console, const CommandTail& tail) {
+  std::optional<Schedule> schedule = ReadSchedule(tail);
+  if (!schedule) RunTimeError(console, kIllegalFunctionCall, ErrorSite::kMaskTooShort);
+  return *std::move(schedule);
 }
 
 // The date as the weekday reckoning reads it, or, for a clock that gives no date of the years 1
@@ -75,15 +74,14 @@ void PrintBanner(Console& console) {
 void RunSchedule(Console& console, std::span<const char* const> arguments) {
   PrintBanner(console);
 
-  const Today today = ReckonWeekday(ReadToday(console));
+  const Date date = ReadToday(console);
   console.PrintText(texts::kThisIs);
-  console.PrintLine(today.todayName);
+  console.PrintLine(ReckonWeekday(date).todayName);
 
   // Read only now, so that a tail too long for memory ends the run after the weekday line.
   const CommandTail tail = NormaliseTail(ReadRawTail(arguments));
-  const ScheduleRequest request = ReadSchedule(console, tail, today);
-  const int status =
-      DispatchVerdict(console, JudgeRequest(request, tail, today.todayName, today.dayText));
+  const Schedule schedule = ReadScheduleOrStop(console, tail);
+  const int status = DispatchVerdict(console, schedule, JudgeSchedule(schedule, FactsOf(date)));
 
   console.PrintLine("");
   PrintClosingNotice(console);

@@ -1,9 +1,18 @@
-// The program's fixed texts: the banner, the closing notice and the words of every verdict,
-// exactly as they are printed.
+// The program's own words: the run's banner, closing notice and the words of every verdict,
+// exactly as they are printed, and the lines of the preview and the quiet run that say what
+// keeps a command line from being previewed or run. The reading, notes and dates of a schedule
+// are the description's (schedule/description.h).
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "host/process/launch.h"
+#include "schedule/description.h"
+#include "schedule/forms.h"
+#include "schedule/verdict.h"
 
 namespace quelb::texts {
 
@@ -46,5 +55,48 @@ inline constexpr std::string_view kMonthlyUsage = "QUELB =dd executable command 
 inline constexpr std::string_view kExecutingMonthlyEvent = "Executing Monthly Event ";
 inline constexpr std::string_view kThisIsNotDay = "This is not day ";
 inline constexpr std::string_view kOfTheMonth = " of the month.";
+
+// The day a refusal names: a day code's day word, the words of a mask whose letter for today is
+// not Y, or the day word as read.
+std::string_view RefusedDay(const Schedule& schedule);
+
+// What begins each line of the preview's and the quiet run's on standard error.
+inline constexpr std::string_view kLineOpening = "quelb: ";
+
+// The preview's words for a misused command line.
+inline constexpr std::string_view kPreviewUsage =
+    "Usage: quelb --next[=N] [--from=YYYY-MM-DD] SCHEDULE [COMMAND...]";
+inline constexpr std::string_view kNeedsASchedule = "--next needs a schedule";
+// The count of --next=N, `word`, that is no whole number from 1 to 1000.
+std::string BadCountMessage(std::string_view word, Characters characters);
+// The --from word that names no real date; quoted back only when it is short enough to read.
+std::string BadFromMessage(std::string_view word, Characters characters);
+// The end of a list that the calendar cut short.
+inline constexpr std::string_view kCalendarEnds = "No later date: the calendar ends on 9999-12-31.";
+
+// Who tells what a run does with a schedule: the preview, of a run to come, or a quiet run, of
+// itself.
+enum class Speaker { kPreview, kQuietRun };
+
+// "run-time error 5, Illegal function call".
+std::string RunTimeErrorWords(int number);
+
+// Why a run cannot read the schedule of `tail` (upper-cased), and what it does instead.
+std::string FaultMessage(ScheduleFault fault, std::string_view tail, Characters characters,
+                         Speaker speaker);
+
+// Why a command of `length` bytes, longer than the interpreter takes, stops a run on its days.
+std::string CommandTooLongMessage(size_t length, Speaker speaker);
+
+// The description's reason why a schedule never runs, as the rest of a quiet run's line.
+std::string NeverRunsMessage(const Schedule& schedule, Characters characters);
+
+// Why a clock that gives no date of the calendar stops a run where it reads the date.
+std::string UnreadableClockMessage(Speaker speaker);
+
+// Why a quiet run's interpreter at `path` did not start, as the system told it, and the run-time
+// error that stops the run.
+std::string InterpreterNotStartedMessage(std::string_view path, StartOutcome start,
+                                         Characters characters);
 
 }  // namespace quelb::texts

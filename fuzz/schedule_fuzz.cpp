@@ -1,6 +1,6 @@
 // Fuzzes the schedule logic from the command line to the verdict: a calendar date and a set of
 // arguments, joined with one blank as the program's Linux side joins them, go through
-// NormaliseTail, ReckonWeekday, ReadScheduleForm and JudgeRequest, and every result is held
+// NormaliseTail, ReckonWeekday, ReadSchedule and JudgeSchedule, and every result is held
 // against what the rules of the tail, the forms and the verdict demand. The preview of the same
 // tail from the same date (its notes included) shows only text that is safe for a terminal and
 // lists only dates a run starts the command on. Nothing is printed and nothing is launched.
@@ -21,7 +21,7 @@
 #include "schedule/forms.h"
 #include "schedule/notes.h"
 #include "schedule/number.h"
-#include "schedule/preview.h"
+#include "schedule/run_dates.h"
 #include "schedule/tail.h"
 #include "schedule/verdict.h"
 #include "schedule/weekday.h"
@@ -64,8 +64,11 @@ void CheckTail(const CommandTail& tail, const std::string& raw) {
 enum class MonthlyOutcome { kMatch, kTypeMismatch, kOtherDay };
 
 // What a two-character day-of-month field means on day `day`, as the monthly form's table of
-// outcomes lists it.
-MonthlyOutcome ExpectedMonthly(char first, char second, int day) {
+// outcomes lists it; "L" and a blank is the last day of the month.
+MonthlyOutcome ExpectedMonthly(char first, char second, int day, bool lastDay) {
+  if (first == 'L' && second == ' ') {
+    return lastDay ? MonthlyOutcome::kMatch : MonthlyOutcome::kOtherDay;
+  }
   if (first == '%') return MonthlyOutcome::kTypeMismatch;
   if (second == '%' && OneOf(first, " \t\n+-.ED&")) return MonthlyOutcome::kTypeMismatch;
   if (second == '&' && OneOf(first, "+-.ED&")) return MonthlyOutcome::kTypeMismatch;
@@ -129,20 +132,21 @@ void CheckPreview(const CommandTail& tail, Date start) {
       Check(byte >= 0x20 && byte < 0x7F, "the tail quoted for ASCII alone is printable ASCII");
     }
   }
-  const ScheduleReading reading = ReadSchedule(tail);
-  if (reading.fault) return;
-  Check(IsSafeToShow(DescribeReading(reading, kUtf8)), "the reading is safe to show");
+  const std::optional<Schedule> schedule = ReadSchedule(tail);
+  if (FaultOf(schedule)) return;
+  Check(IsSafeToShow(DescribeReading(*schedule, kUtf8)), "the reading is safe to show");
   for (const CountWritten count : {CountWritten::kDefault, CountWritten::kAfterEquals}) {
-    for (const std::string& note : LikelyMistakeNotes(tail, reading, count, kUtf8)) {
+    for (const std::string& note : LikelyMistakeNotes(*schedule, count, kUtf8)) {
       Check(note.starts_with("Note: ") && IsSafeToShow(note), "a note is one line, safe to show");
     }
   }
-  if (!RunsOnSomeDay(reading)) {
-    Check(IsSafeToShow(NeverRunsReason(reading, kUtf8)), "the reason is safe to show");
-    Check(NextRunDates(tail, start, 1).empty(), "a schedule that runs on no day lists no date");
+  if (!RunsOnSomeDay(*schedule)) {
+    Check(IsSafeToShow(NeverRunsReason(*schedule, kUtf8)), "the reason is safe to show");
+    Check(NextRunDates(*schedule, start, 1).empty(),
+          "a schedule that runs on no day lists no date");
     return;
   }
-  const std::vector<Date> dates = NextRunDates(tail, start, 2);
+  const std::vector<Date> dates = NextRunDates(*schedule, start, 2);
   Check(!dates.empty() || (start.year == 9999 && start.month == 12),
         "a schedule that runs lists a date unless the calendar ends within the month");
   Date earliest = start;
@@ -150,7 +154,8 @@ void CheckPreview(const CommandTail& tail, Date start) {
     // Dates written YYYY-MM-DD sort as the calendar does.
     Check(IsoDateText(date) >= IsoDateText(earliest),
           "the dates are in order, from the start date on");
-    Check(JudgeOnDate(tail, date) == DayOutcome::kRuns, "a run starts the command on each date");
+    Check(StartsTheCommand(JudgeSchedule(*schedule, FactsOf(date))),
+          "a run starts the command on each date");
     earliest = NextDay(date).value_or(date);
   }
 }
@@ -195,74 +200,71 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ReadNumber(tail.text);
 
   // The weekday.
-  const Today today = ReckonWeekday({year, static_cast<int>(month), static_cast<int>(day)});
-  Check(today.weekdayIndex >= 0 && today.weekdayIndex <= 6, "the weekday index is 0 to 6");
+  const Date today{year, static_cast<int>(month), static_cast<int>(day)};
+  const Today reckoned = ReckonWeekday(today);
+  Check(reckoned.weekdayIndex >= 0 && reckoned.weekdayIndex <= 6, "the weekday index is 0 to 6");
   const unsigned trueWeekday = chrono::weekday(chrono::sys_days(date)).c_encoding();  // 0 Sunday
-  Check(static_cast<unsigned>(today.weekdayIndex) == (trueWeekday + 2) % 7,
+  Check(static_cast<unsigned>(reckoned.weekdayIndex) == (trueWeekday + 2) % 7,
         "the weekday index names the true weekday");
   static constexpr std::string_view kTrueNames[] = {"SUN", "MON", "TUE", "WED",
                                                     "THU", "FRI", "SAT"};
-  Check(FirstThreeUpper(today.todayName) == kTrueNames[trueWeekday],
+  Check(FirstThreeUpper(reckoned.todayName) == kTrueNames[trueWeekday],
         "today's name is the true weekday's");
-  Check(today.dayText.size() == 2 && IsDigit(today.dayText[0]) && IsDigit(today.dayText[1]) &&
-            (today.dayText[0] - '0') * 10 + (today.dayText[1] - '0') == static_cast<int>(day),
-        "the day text is the day's two digits");
+  const DateFacts facts = FactsOf(today);
+  Check(facts.weekday == reckoned.weekdayIndex && facts.day == static_cast<int>(day) &&
+            facts.lastDayOfMonth == (chrono::day(day) == monthLength),
+        "the facts of the date are its weekday index, its day and whether it is the last");
 
   // The form.
   const bool maskForm = tail.text.starts_with('Y') || tail.text.starts_with('N');
-  const std::optional<ScheduleRequest> request =
-      ReadScheduleForm(tail, today.weekdayIndex, today.todayName);
-  Check(request.has_value() == !(maskForm && tail.text.size() < 7),
-        "only a mask shorter than seven days gives no request");
-  if (!request) return 0;
+  const std::optional<Schedule> schedule = ReadSchedule(tail);
+  Check(schedule.has_value() == !(maskForm && tail.text.size() < 7),
+        "only a mask shorter than seven days gives no schedule");
+  if (!schedule) return 0;
   const bool maskSaysToday = maskForm && tail.text[trueWeekday] == 'Y';
+  const bool monthly = tail.text.starts_with('=');
   if (maskForm) {
-    Check(request->eventCommand == tail.asTyped.substr(7), "a mask's command follows the mask");
-    Check(request->outOfRange == !maskSaysToday &&
-              request->requestedDay == (maskSaysToday ? today.todayName : ""),
-          "a mask requests today exactly when today's letter is Y");
-  } else {
+    Check(schedule->command == tail.asTyped.substr(7), "a mask's command follows the mask");
+  } else if (!monthly) {
     const size_t blank = tail.text.find(' ');
-    Check(request->requestedDay == tail.text.substr(0, blank), "the day word ends at a blank");
-    Check(request->eventCommand ==
+    Check(schedule->text == tail.text.substr(0, blank), "the day word ends at a blank");
+    Check(schedule->command ==
               (blank == std::string::npos ? std::string() : tail.asTyped.substr(blank + 1)),
           "the command is what follows the first blank, as typed");
   }
 
   // The verdict.
-  const Verdict verdict = JudgeRequest(*request, tail, today.todayName, today.dayText);
-  Check(tail.asTyped.ends_with(verdict.eventCommand), "the command is a tail end, as typed");
-  const std::string& day3 = request->requestedDay;
-  const bool dayCodeToday = day3.size() == 1 && day3[0] == static_cast<char>('1' + trueWeekday);
+  const VerdictKind verdict = JudgeSchedule(*schedule, facts);
+  Check(tail.asTyped.ends_with(schedule->command), "the command is a tail end, as typed");
+  const std::string& word = schedule->text;
+  const bool dayCodeToday = word.size() == 1 && word[0] == static_cast<char>('1' + trueWeekday);
   const bool weekdayMatch =
-      maskForm ? maskSaysToday : (dayCodeToday || FirstThreeUpper(day3) == kTrueNames[trueWeekday]);
-  Check((verdict.kind == VerdictKind::kRunEvent) == weekdayMatch,
+      maskForm ? maskSaysToday
+               : !monthly && (dayCodeToday || FirstThreeUpper(word) == kTrueNames[trueWeekday]);
+  Check((verdict == VerdictKind::kRunEvent) == weekdayMatch,
         "the event runs exactly when the requested weekday is today");
-  if (weekdayMatch) {
-    Check(verdict.eventCommand == request->eventCommand, "the event runs the request's command");
-    return 0;
-  }
-  if (!tail.text.starts_with('=')) {
-    Check(verdict.kind == VerdictKind::kNotToday, "a weekday that is not today is refused");
-    Check(verdict.eventCommand == request->eventCommand, "the refusal names the command");
+  if (weekdayMatch) return 0;
+  if (!monthly) {
+    Check(verdict == VerdictKind::kNotToday, "a weekday that is not today is refused");
     return 0;
   }
   if (tail.text.size() < 4) {
-    Check(verdict.kind == VerdictKind::kMonthlyUsage && verdict.tail == tail.text,
+    Check(verdict == VerdictKind::kMonthlyUsage && schedule->text == tail.text,
           "a short monthly form gets the usage lines with the whole tail");
     return 0;
   }
-  Check(verdict.monthDayField == tail.text.substr(1, 2), "the field is the two after =");
-  Check(verdict.eventCommand == tail.asTyped.substr(3), "the monthly command follows the field");
-  switch (ExpectedMonthly(tail.text[1], tail.text[2], static_cast<int>(day))) {
+  Check(MonthDayField(*schedule) == tail.text.substr(1, 2), "the field is the two after =");
+  Check(schedule->command == tail.asTyped.substr(3), "the monthly command follows the field");
+  const bool lastDay = chrono::day(day) == monthLength;
+  switch (ExpectedMonthly(tail.text[1], tail.text[2], static_cast<int>(day), lastDay)) {
     case MonthlyOutcome::kMatch:
-      Check(verdict.kind == VerdictKind::kRunMonthlyEvent, "the monthly event runs today");
+      Check(verdict == VerdictKind::kRunMonthlyEvent, "the monthly event runs today");
       break;
     case MonthlyOutcome::kTypeMismatch:
-      Check(verdict.kind == VerdictKind::kUnreadableMonthDay, "the field is a type mismatch");
+      Check(verdict == VerdictKind::kUnreadableMonthDay, "the field is a type mismatch");
       break;
     case MonthlyOutcome::kOtherDay:
-      Check(verdict.kind == VerdictKind::kNotThisDay, "the field names another day");
+      Check(verdict == VerdictKind::kNotThisDay, "the field names another day");
       break;
   }
   return 0;

@@ -1,12 +1,12 @@
-// The preview's words, and the quoting of the command line's text.
+// The schedule's words, the notes on its likely mistakes among them, and the quoting of the
+// command line's text.
 #include "schedule/description.h"
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <vector>
 
-#include "schedule/number.h"
-#include "schedule/verdict.h"
 #include "schedule/weekday.h"
 #include "util/utf8.h"
 
@@ -128,21 +128,22 @@ size_t AppendBeyondAscii(std::string& shown, std::string_view text, Characters c
   return sequence.length;
 }
 
-std::string_view FormName(PreviewForm form) {
+std::string_view FormName(ScheduleForm form) {
   switch (form) {
-    case PreviewForm::kDayWord:
+    case ScheduleForm::kDayWord:
       return "Day word";
-    case PreviewForm::kDayCode:
+    case ScheduleForm::kDayCode:
       return "Day code";
-    case PreviewForm::kMask:
+    case ScheduleForm::kMask:
       return "Mask";
-    case PreviewForm::kMonthly:
-      return "Monthly";
+    case ScheduleForm::kMonthly:
+    case ScheduleForm::kMonthlyUsage:
+      break;
   }
-  return "";
+  return "Monthly";
 }
 
-std::string WeekdaysNamed(const std::array<bool, 7>& weekdays) {
+std::string WeekdaysNamed(const Weekdays& weekdays) {
   std::vector<std::string> names;
   for (size_t i = 0; i < weekdays.size(); ++i) {
     if (weekdays[i]) names.emplace_back(kDayNames[i]);
@@ -161,11 +162,11 @@ std::string_view MonthsWithout(int day) {
   return "";
 }
 
-std::string MonthDaysNamed(const std::array<bool, 31>& monthDays) {
-  const auto* found = std::find(monthDays.begin(), monthDays.end(), true);
-  if (found == monthDays.end()) return "on no day";
-  const int day = static_cast<int>(found - monthDays.begin()) + 1;
-  return "on day " + std::to_string(day) + " of the month" + std::string(MonthsWithout(day));
+std::string MonthDaysNamed(const MonthDay& monthDay) {
+  if (monthDay.reading == MonthDayReading::kLastDay) return "on the last day of the month";
+  const std::optional<int> day = DayOfMonthNamed(monthDay);
+  if (!day) return "on no day";
+  return "on day " + std::to_string(*day) + " of the month" + std::string(MonthsWithout(*day));
 }
 
 // The distance between two short words in single-letter edits, swapping two neighbours counted
@@ -234,15 +235,116 @@ std::string NumberText(double value) {
   return text + "." + digits;
 }
 
-std::string MonthlyNeverRuns(const std::string& schedule, Characters characters) {
-  const std::string field = schedule.substr(1);
-  const double value = ReadNumber(field).value_or(0);
+std::string MonthlyNeverRuns(const Schedule& schedule, Characters characters) {
+  const std::string_view field = MonthDayField(schedule);
+  const double value = schedule.monthDay.number;
   const std::string number = NumberText(value);
   const std::string reason =
       "Never runs: the day field " + Quoted(field, characters) + " reads as " + number;
   if (number.find('.') != std::string::npos) return reason + ", which is no whole day.";
   if (value < 1) return reason + ", and the days of a month begin at 1.";
   return reason + ", and no month has more than 31 days.";
+}
+
+// A note of its pieces, joined in one string: written out with operator+, every note's chain
+// of concatenations would be inlined in full.
+std::string Note(std::initializer_list<std::string_view> pieces) {
+  std::string note = "Note: ";
+  for (const std::string_view piece : pieces) note += piece;
+  return note;
+}
+
+std::string MaskOf(const Weekdays& days) {
+  std::string mask;
+  for (const bool day : days) mask += day ? 'Y' : 'N';
+  return mask;
+}
+
+// The ranges in words, each once: "Monday and Thursday", "Monday to Friday".
+std::string RangesNamed(const std::vector<DayRange>& ranges) {
+  std::vector<std::string> words;
+  for (const DayRange range : ranges) {
+    std::string named = kDayNames[range.first];
+    if (range.last != range.first) named += std::string(" to ") + kDayNames[range.last];
+    if (std::find(words.begin(), words.end(), named) == words.end()) words.push_back(named);
+  }
+  return JoinedWords(words, "and");
+}
+
+std::string SeveralDaysNote(const LikelyMistake& mistake, const std::string& word) {
+  const std::string forMeant =
+      "; for " + RangesNamed(mistake.rangesMeant) + " write the mask " + MaskOf(mistake.daysMeant);
+  if (!mistake.dayRead) {
+    return Note({"a day word names one weekday, and ", word, " names none", forMeant, "."});
+  }
+  return Note({"a day word names one weekday by its first three letters, so ", word, " runs on ",
+               kDayNames[*mistake.dayRead], "s alone", forMeant, "."});
+}
+
+std::string LongDayWordNote(int dayRead, const std::string& word) {
+  return Note({"a day word names one weekday by its first three letters, so ", word, " runs on ",
+               kDayNames[dayRead], "s alone; for ", kDayNames[dayRead], "s write ",
+               kDayWords[dayRead], ", and for several days a mask of seven Y or N, Sunday first."});
+}
+
+std::string NoMaskNote(const Schedule& schedule, Characters characters) {
+  const std::string_view opening =
+      "a schedule that begins with Y or N is a mask of seven days, Sunday first, so the mask is ";
+  return Note({opening, Quoted(schedule.text, characters), " and the command ",
+               Quoted(schedule.command, characters),
+               "; write seven Y or N, then a blank and the command."});
+}
+
+std::string MonthlyRunInNote(const LikelyMistake& mistake, const Schedule& schedule,
+                             Characters characters) {
+  const std::string field = Quoted(MonthDayField(schedule), characters);
+  const std::string command = Quoted(schedule.command, characters);
+  const std::string_view opening =
+      "the day of a monthly schedule is the two characters after \"=\", here ";
+  const std::string_view closing = ", then a blank and the command.";
+  if (mistake.kind == MistakeKind::kLastDayWritten) {
+    return Note({opening, field, ", and the command ", command,
+                 " begins right after them; for the last day of the month write =L", closing});
+  }
+  if (!mistake.dayOfMonth) {
+    return Note({opening, field, ", and the command ", command,
+                 " begins right after them; write the day as two digits", closing});
+  }
+  const std::string day = std::to_string(*mistake.dayOfMonth);
+  return Note({opening, field, ", day ", day, ", and the command ", command,
+               " begins right after them; for day ", day, " write =", day.size() == 1 ? "0" : "",
+               day, closing});
+}
+
+constexpr std::array<const char*, 10> kNumberWords = {"no",   "one", "two",   "three", "four",
+                                                      "five", "six", "seven", "eight", "nine"};
+
+std::string CountNote(const LikelyMistake& mistake, const Schedule& schedule,
+                      Characters characters) {
+  const std::string& count = schedule.text;
+  const std::optional<int> day = mistake.dayRead;
+  return Note({"the schedule is ", Quoted(count, characters), day ? ", the day code of " : "",
+               day ? kDayNames[*day] : "", day ? "s," : "", " and the command ",
+               Quoted(schedule.command, characters), "; for ", kNumberWords[count[0] - '0'],
+               " dates write --next=", count, "."});
+}
+
+std::string NoteLine(const LikelyMistake& mistake, const Schedule& schedule,
+                     Characters characters) {
+  switch (mistake.kind) {
+    case MistakeKind::kSeveralDaysInOneWord:
+      return SeveralDaysNote(mistake, Quoted(schedule.text, characters));
+    case MistakeKind::kLongDayWord:
+      return LongDayWordNote(mistake.dayRead.value_or(0), Quoted(schedule.text, characters));
+    case MistakeKind::kNoMask:
+      return NoMaskNote(schedule, characters);
+    case MistakeKind::kMonthlyDayRunIn:
+    case MistakeKind::kLastDayWritten:
+      return MonthlyRunInNote(mistake, schedule, characters);
+    case MistakeKind::kCountAsSchedule:
+      break;
+  }
+  return CountNote(mistake, schedule, characters);
 }
 
 }  // namespace
@@ -273,28 +375,39 @@ std::string Quoted(std::string_view text, Characters characters) {
   return shown + "\"";
 }
 
-std::string DescribeReading(const ScheduleReading& reading, Characters characters) {
-  const std::string days = reading.form == PreviewForm::kMonthly ? MonthDaysNamed(reading.monthDays)
-                                                                 : WeekdaysNamed(reading.weekdays);
-  std::string line = std::string(FormName(reading.form)) + " " +
-                     Quoted(reading.schedule, characters) + ": " + days + "; command " +
-                     Quoted(reading.command, characters);
-  if (reading.command.empty()) line += " (the interpreter alone, for you to work in)";
+std::string DescribeReading(const Schedule& schedule, Characters characters) {
+  const bool monthly = schedule.form == ScheduleForm::kMonthly;
+  const std::string days =
+      monthly ? MonthDaysNamed(schedule.monthDay) : WeekdaysNamed(schedule.weekdays);
+  std::string line = std::string(FormName(schedule.form)) + " " +
+                     Quoted(schedule.text, characters) + ": " + days + "; command " +
+                     Quoted(schedule.command, characters);
+  if (schedule.command.empty()) line += " (the interpreter alone, for you to work in)";
   return line;
 }
 
-std::string NeverRunsReason(const ScheduleReading& reading, Characters characters) {
-  switch (reading.form) {
-    case PreviewForm::kMask:
-      return "Never runs: the mask " + Quoted(reading.schedule, characters) +
+std::vector<std::string> LikelyMistakeNotes(const Schedule& schedule, CountWritten count,
+                                            Characters characters) {
+  std::vector<std::string> notes;
+  for (const LikelyMistake& mistake : LikelyMistakes(schedule, count)) {
+    notes.push_back(NoteLine(mistake, schedule, characters));
+  }
+  return notes;
+}
+
+std::string NeverRunsReason(const Schedule& schedule, Characters characters) {
+  switch (schedule.form) {
+    case ScheduleForm::kMask:
+      return "Never runs: the mask " + Quoted(schedule.text, characters) +
              " holds no Y, and only a Y marks a day.";
-    case PreviewForm::kMonthly:
-      return MonthlyNeverRuns(reading.schedule, characters);
-    case PreviewForm::kDayWord:
-    case PreviewForm::kDayCode:
+    case ScheduleForm::kMonthly:
+    case ScheduleForm::kMonthlyUsage:
+      return MonthlyNeverRuns(schedule, characters);
+    case ScheduleForm::kDayWord:
+    case ScheduleForm::kDayCode:
       break;
   }
-  return DayWordNeverRuns(reading.schedule, characters);
+  return DayWordNeverRuns(schedule.text, characters);
 }
 
 std::string DateLine(Date date, DateMark mark) {

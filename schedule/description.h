@@ -1,22 +1,18 @@
-// The words of a schedule preview: how a tail was read, why it never runs, and the line of a
-// listed date. Text from the command line is shown quoted, with every control character,
-// invisible format character, separator, private-use or unassigned code point and invalid
-// UTF-8 byte escaped, so that none reaches a terminal raw.
+// The words of a schedule preview: how a tail was read, the notes on its likely mistakes, why it
+// never runs, and the line of a listed date. Text from the command line is shown quoted, with every
+// control character, invisible format character, separator, private-use or unassigned code point
+// and invalid UTF-8 byte escaped, so that none reaches a terminal raw.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "schedule/preview.h"
+#include "schedule/forms.h"
+#include "schedule/notes.h"
 #include "util/date.h"
 
 namespace quelb {
-
-// The weekdays' names, Sunday first as in a mask. Rows of fixed size, so that the table needs no
-// relocation at start-up.
-inline constexpr char kWeekdayNames[7][10] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                              "Thursday", "Friday", "Saturday"};
 
 // Names joined as in English: "A", "A and B", "A, B and C", with `last` ("and", "or") before
 // the last.
@@ -51,13 +47,19 @@ struct Characters {
 // Co, Cs and Cn (the C1 controls, direction marks, tags, unassigned) escaped in the notation.
 std::string Quoted(std::string_view text, Characters characters);
 
-// The reading of a tail that can be read: its form, the schedule as read, the days it names
+// The reading of a schedule without a fault: its form, the schedule as read, the days it names
 // and the command, as in `Mask "NYNYNYN": on Monday, Wednesday and Friday; command " x"`.
-std::string DescribeReading(const ScheduleReading& reading, Characters characters);
+std::string DescribeReading(const Schedule& schedule, Characters characters);
 
-// Why a reading that runs on no day never runs; for a day word, the weekdays it could have
+// One line beginning "Note: " for each likely mistake in a schedule without a fault, saying what
+// the program does there and the form that does what was likely meant; none for a schedule that
+// is plainly meant.
+std::vector<std::string> LikelyMistakeNotes(const Schedule& schedule, CountWritten count,
+                                            Characters characters);
+
+// Why a schedule that runs on no day never runs; for a day word, the weekdays it could have
 // been meant for.
-std::string NeverRunsReason(const ScheduleReading& reading, Characters characters);
+std::string NeverRunsReason(const Schedule& schedule, Characters characters);
 
 // Whether a listed date is the one the preview starts from.
 enum class DateMark { kOtherDay, kToday };

@@ -6,8 +6,9 @@
 
 #include <string>
 
-#include "schedule/preview.h"
+#include "schedule/forms.h"
 #include "schedule/tail.h"
+#include "schedule/verdict.h"
 
 namespace quelb {
 namespace {
@@ -99,7 +100,7 @@ TEST(Quoted, NoControlOrInvisibleCharacterStaysRaw) {
 }
 
 std::string ReadingOf(std::string_view typed) {
-  return DescribeReading(ReadSchedule(NormaliseTail(typed)), kUtf8);
+  return DescribeReading(*ReadSchedule(NormaliseTail(typed)), kUtf8);
 }
 
 TEST(DescribeReading, FormScheduleDaysAndCommand) {
@@ -124,6 +125,8 @@ TEST(DescribeReading, FormScheduleDaysAndCommand) {
       {"=31 x",
        "Monthly \"=31\": on day 31 of the month (only in the seven months of 31 "
        "days); command \" x\""},
+      {"=L x", R"(Monthly "=L ": on the last day of the month; command "x")"},
+      {"=l  report.sh", R"(Monthly "=L ": on the last day of the month; command " report.sh")"},
       {"FIR x", R"(Day word "FIR": on no day; command "x")"},
       {"MON",
        "Day word \"MON\": on Mondays; command \"\" (the interpreter alone, for you to "
@@ -164,14 +167,15 @@ TEST(NeverRunsReason, SaysWhyAndWhatADayWordCouldHaveBeen) {
        "Never runs: the day field \"-5\" reads as -5, and the days of a month begin at "
        "1."},
       {"=.5 x", "Never runs: the day field \".5\" reads as 0.5, which is no whole day."},
+      {"=LX x", "Never runs: the day field \"LX\" reads as 0, and the days of a month begin at 1."},
       {"=\x1b\x1b x",
        "Never runs: the day field \"\\x1B\\x1B\" reads as 0, and the days of a "
        "month begin at 1."},
   };
   for (const Case& c : cases) {
-    const ScheduleReading reading = ReadSchedule(NormaliseTail(c.typed));
-    ASSERT_FALSE(RunsOnSomeDay(reading)) << "case: " << c.typed;
-    EXPECT_EQ(NeverRunsReason(reading, kUtf8), c.reason) << "case: " << c.typed;
+    const Schedule schedule = *ReadSchedule(NormaliseTail(c.typed));
+    ASSERT_FALSE(RunsOnSomeDay(schedule)) << "case: " << c.typed;
+    EXPECT_EQ(NeverRunsReason(schedule, kUtf8), c.reason) << "case: " << c.typed;
   }
 }
 

@@ -3,31 +3,18 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
-#include <optional>
 #include <string_view>
-
-#include "schedule/verdict.h"
 
 namespace quelb {
 namespace {
 
-constexpr size_t kMaskLength = 7;
 constexpr size_t kDayWordLength = 3;
-using Weekdays = std::array<bool, 7>;  // Sunday first, as in a mask
 
 // A day written inside a day word, by its word, its name or its code (0 Sunday to 6 Saturday),
 // and the position just after it.
 struct DayToken {
   int day;
   size_t end;
-};
-
-// Days from `first` to `last`, Sunday first, round the end of the week when `last` comes
-// before `first` (FRI-MON); a single day when they are the same.
-struct DayRange {
-  int first;
-  int last;
 };
 
 bool IsLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
@@ -45,7 +32,7 @@ std::vector<DayToken> DayWordsAt(std::string_view word, size_t at) {
   std::vector<DayToken> tokens;
   for (int day = 0; day < 7; ++day) {
     if (word.substr(at, kDayWordLength) != kDayWords[day]) continue;
-    const std::string name = UpperCaseLetters(kWeekdayNames[day]);
+    const std::string name = UpperCaseLetters(kDayNames[day]);
     size_t end = at + kDayWordLength;
     for (size_t i = kDayWordLength; i < name.size() && end < word.size() && word[end] == name[i];
          ++i) {
@@ -127,6 +114,7 @@ class DayListReader {
   std::vector<bool> failed_;
 };
 
+// The days of a list of days and ranges, Sunday first.
 Weekdays DaysOf(const std::vector<DayRange>& ranges) {
   Weekdays days{};
   for (const DayRange range : ranges) {
@@ -138,23 +126,6 @@ Weekdays DaysOf(const std::vector<DayRange>& ranges) {
   return days;
 }
 
-std::string MaskOf(const Weekdays& days) {
-  std::string mask;
-  for (const bool day : days) mask += day ? 'Y' : 'N';
-  return mask;
-}
-
-// The ranges in words, each once: "Monday and Thursday", "Monday to Friday".
-std::string RangesNamed(const std::vector<DayRange>& ranges) {
-  std::vector<std::string> words;
-  for (const DayRange range : ranges) {
-    std::string named = kWeekdayNames[range.first];
-    if (range.last != range.first) named += std::string(" to ") + kWeekdayNames[range.last];
-    if (std::find(words.begin(), words.end(), named) == words.end()) words.push_back(named);
-  }
-  return JoinedWords(words, "and");
-}
-
 // The one weekday a day word's first three letters name, when they name one.
 std::optional<int> DayReadOf(const Weekdays& weekdays) {
   const auto* found = std::find(weekdays.begin(), weekdays.end(), true);
@@ -162,80 +133,57 @@ std::optional<int> DayReadOf(const Weekdays& weekdays) {
   return static_cast<int>(found - weekdays.begin());
 }
 
-// A note of its pieces, joined in one string: written out with operator+, every note's chain
-// of concatenations would be inlined in full.
-std::string Note(std::initializer_list<std::string_view> pieces) {
-  std::string note = "Note: ";
-  for (const std::string_view piece : pieces) note += piece;
-  return note;
-}
-
 // A day word that names other days than a run reads in it (MON,THU, MON-FRI, MONTHU, 2-6),
 // or one longer than three letters that is no way of writing its own day (MONX).
-std::optional<std::string> DayWordNote(const ScheduleReading& reading, Characters characters) {
-  if (reading.form != PreviewForm::kDayWord && reading.form != PreviewForm::kDayCode) {
+std::optional<LikelyMistake> DayWordMistake(const Schedule& schedule) {
+  if (schedule.form != ScheduleForm::kDayWord && schedule.form != ScheduleForm::kDayCode) {
     return std::nullopt;
   }
-  const std::string word = Quoted(reading.schedule, characters);
-  const std::optional<int> dayRead = DayReadOf(reading.weekdays);
-  const std::optional<std::vector<DayRange>> meant = DayListReader(reading.schedule).Read();
-  if (meant) {
-    const Weekdays days = DaysOf(*meant);
-    if (days == reading.weekdays) return std::nullopt;
-    const std::string forMeant = "; for " + RangesNamed(*meant) + " write the mask " + MaskOf(days);
-    if (!dayRead) {
-      return Note({"a day word names one weekday, and ", word, " names none", forMeant, "."});
-    }
-    return Note({"a day word names one weekday by its first three letters, so ", word, " runs on ",
-                 kWeekdayNames[*dayRead], "s alone", forMeant, "."});
+  const std::optional<int> dayRead = DayReadOf(schedule.weekdays);
+  if (std::optional<std::vector<DayRange>> listed = DayListReader(schedule.text).Read()) {
+    const Weekdays days = DaysOf(*listed);
+    if (days == schedule.weekdays) return std::nullopt;
+    return LikelyMistake{.kind = MistakeKind::kSeveralDaysInOneWord,
+                         .dayRead = dayRead,
+                         .daysMeant = days,
+                         .rangesMeant = std::move(*listed)};
   }
-  if (!dayRead || reading.schedule.size() <= kDayWordLength) return std::nullopt;
-  return Note({"a day word names one weekday by its first three letters, so ", word, " runs on ",
-               kWeekdayNames[*dayRead], "s alone; for ", kWeekdayNames[*dayRead], "s write ",
-               kDayWords[*dayRead],
-               ", and for several days a mask of seven Y or N, Sunday first."});
+  if (!dayRead || schedule.text.size() <= kDayWordLength) return std::nullopt;
+  return LikelyMistake{.kind = MistakeKind::kLongDayWord, .dayRead = dayRead};
 }
 
 // A mask that holds more than Y and N (YES BACKUP), or whose command does not begin after a
 // blank (NYNNNNNN x, NIGHTLY.SH).
-std::optional<std::string> MaskNote(const ScheduleReading& reading, Characters characters) {
-  if (reading.form != PreviewForm::kMask) return std::nullopt;
-  const bool onlyYAndN = reading.schedule.find_first_not_of("YN") == std::string::npos;
-  const bool blankFirst = reading.command.empty() || reading.command[0] == ' ';
+std::optional<LikelyMistake> MaskMistake(const Schedule& schedule) {
+  if (schedule.form != ScheduleForm::kMask) return std::nullopt;
+  const bool onlyYAndN = schedule.text.find_first_not_of("YN") == std::string::npos;
+  const bool blankFirst = schedule.command.empty() || schedule.command[0] == ' ';
   if (onlyYAndN && blankFirst) return std::nullopt;
-  const std::string_view opening =
-      "a schedule that begins with Y or N is a mask of seven days, Sunday first, so the mask is ";
-  return Note({opening, Quoted(reading.schedule, characters), " and the command ",
-               Quoted(reading.command, characters),
-               "; write seven Y or N, then a blank and the command."});
+  return LikelyMistake{.kind = MistakeKind::kNoMask};
 }
 
-// A monthly day whose command does not begin after a blank (=1.5 x, =1,15 x, =123 x).
-std::optional<std::string> MonthlyNote(const CommandTail& tail, const ScheduleReading& reading,
-                                       Characters characters) {
-  if (reading.form != PreviewForm::kMonthly) return std::nullopt;
-  // "=5 x" is the day 5, its blank inside the field.
-  if (tail.text[2] == ' ' || tail.text[3] == ' ') return std::nullopt;
-  const auto* found = std::find(reading.monthDays.begin(), reading.monthDays.end(), true);
-  const std::string field = Quoted(reading.schedule.substr(1), characters);
-  const std::string command = Quoted(reading.command, characters);
-  const std::string_view opening =
-      "the day of a monthly schedule is the two characters after \"=\", here ";
-  const std::string_view closing = ", then a blank and the command.";
-  if (found == reading.monthDays.end()) {
-    return Note({opening, field, ", and the command ", command,
-                 " begins right after them; write the day as two digits", closing});
+// The words for the last day of the month that the monthly form reads as a field and a command.
+constexpr std::string_view kLastDayWords[] = {"=LAST", "=LASTDAY", "=END"};
+
+// A monthly day whose command does not begin after a blank (=1.5 x, =1,15 x, =123 x), among them
+// the last day written out (=LAST x).
+std::optional<LikelyMistake> MonthlyMistake(const Schedule& schedule) {
+  if (schedule.form != ScheduleForm::kMonthly) return std::nullopt;
+  // "=5 x" is the day 5, and "=L x" the last day, the blank inside the field.
+  if (schedule.text[2] == ' ' || schedule.command.starts_with(' ')) return std::nullopt;
+  const std::string line = schedule.text + UpperCaseLetters(schedule.command);
+  const std::string_view word = std::string_view(line).substr(0, line.find(' '));
+  for (const std::string_view lastDay : kLastDayWords) {
+    if (word == lastDay) return LikelyMistake{.kind = MistakeKind::kLastDayWritten};
   }
-  const std::string day = std::to_string(found - reading.monthDays.begin() + 1);
-  return Note({opening, field, ", day ", day, ", and the command ", command,
-               " begins right after them; for day ", day, " write =", day.size() == 1 ? "0" : "",
-               day, closing});
+  return LikelyMistake{.kind = MistakeKind::kMonthlyDayRunIn,
+                       .dayOfMonth = DayOfMonthNamed(schedule.monthDay)};
 }
 
 // A word that plainly is a schedule of its own: days (MON, MONDAY, MON-FRI, 3), a mask of
-// seven Y or N, or a monthly day (=5, =15).
+// seven Y or N, or a monthly day (=5, =15, =L).
 bool IsScheduleWord(std::string_view word) {
-  if (DayListReader(word).Read()) return true;
+  if (DayListReader(word).Read() || word == "=L") return true;
   if (word.size() == kMaskLength && word.find_first_not_of("YN") == std::string_view::npos) {
     return true;
   }
@@ -244,42 +192,32 @@ bool IsScheduleWord(std::string_view word) {
          std::all_of(word.begin() + 1, word.end(), digit);
 }
 
-constexpr std::array<const char*, 10> kNumberWords = {"no",   "one", "two",   "three", "four",
-                                                      "five", "six", "seven", "eight", "nine"};
-
 // `--next 3 MON x`: the count meant for --next read as the schedule, a schedule as the command.
-std::optional<std::string> CountNote(const ScheduleReading& reading, CountWritten count,
-                                     Characters characters) {
+std::optional<LikelyMistake> CountMistake(const Schedule& schedule, CountWritten count) {
   if (count != CountWritten::kDefault) return std::nullopt;
-  const std::string& schedule = reading.schedule;
-  if (reading.form != PreviewForm::kDayWord && reading.form != PreviewForm::kDayCode) {
+  if (schedule.form != ScheduleForm::kDayWord && schedule.form != ScheduleForm::kDayCode) {
     return std::nullopt;
   }
-  if (schedule.size() != 1 || schedule[0] < '1' || schedule[0] > '9') return std::nullopt;
-  const std::string command = UpperCaseLetters(reading.command);
+  const std::string& word = schedule.text;
+  if (word.size() != 1 || word[0] < '1' || word[0] > '9') return std::nullopt;
+  const std::string command = UpperCaseLetters(schedule.command);
   if (!IsScheduleWord(std::string_view(command).substr(0, command.find(' ')))) {
     return std::nullopt;
   }
-  const std::optional<int> day = DayReadOf(reading.weekdays);
-  return Note({"the schedule is ", Quoted(schedule, characters), day ? ", the day code of " : "",
-               day ? kWeekdayNames[*day] : "", day ? "s," : "", " and the command ",
-               Quoted(reading.command, characters), "; for ", kNumberWords[schedule[0] - '0'],
-               " dates write --next=", schedule, "."});
+  return LikelyMistake{.kind = MistakeKind::kCountAsSchedule,
+                       .dayRead = DayReadOf(schedule.weekdays)};
 }
 
 }  // namespace
 
-std::vector<std::string> LikelyMistakeNotes(const CommandTail& tail, const ScheduleReading& reading,
-                                            CountWritten count, Characters characters) {
-  std::vector<std::string> notes;
-  const auto add = [&notes](std::optional<std::string> note) {
-    if (note) notes.push_back(std::move(*note));
-  };
-  add(CountNote(reading, count, characters));
-  add(DayWordNote(reading, characters));
-  add(MaskNote(reading, characters));
-  add(MonthlyNote(tail, reading, characters));
-  return notes;
+std::vector<LikelyMistake> LikelyMistakes(const Schedule& schedule, CountWritten count) {
+  std::vector<LikelyMistake> mistakes;
+  for (std::optional<LikelyMistake> mistake :
+       {CountMistake(schedule, count), DayWordMistake(schedule), MaskMistake(schedule),
+        MonthlyMistake(schedule)}) {
+    if (mistake) mistakes.push_back(std::move(*mistake));
+  }
+  return mistakes;
 }
 
 }  // namespace quelb

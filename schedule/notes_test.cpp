@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "schedule/preview.h"
+#include "schedule/description.h"
+#include "schedule/forms.h"
 #include "schedule/tail.h"
 
 namespace quelb {
 namespace {
 
 std::vector<std::string> NotesOf(std::string_view typed, CountWritten count) {
-  const CommandTail tail = NormaliseTail(typed);
-  return LikelyMistakeNotes(tail, ReadSchedule(tail), count,
+  return LikelyMistakeNotes(*ReadSchedule(NormaliseTail(typed)), count,
                             {Repertoire::kUtf8, EscapeNotation::kC});
 }
 
@@ -45,6 +45,10 @@ TEST(LikelyMistakeNotes, EachMistakeWithWhatItDoesAndTheMeantForm) {
        kN,
        {kOneDay + "\"MON-FRI\" runs on Mondays alone; for Monday to Friday write the mask "
                   "NYYYYYN."}},
+      {"MON.THU x",
+       kN,
+       {kOneDay + "\"MON.THU\" runs on Mondays alone; for Monday and Thursday write the mask "
+                  "NYNNYNN."}},
       {"MONTHU x",
        kN,
        {kOneDay + "\"MONTHU\" runs on Mondays alone; for Monday and Thursday write the mask "
@@ -111,6 +115,19 @@ TEST(LikelyMistakeNotes, EachMistakeWithWhatItDoesAndTheMeantForm) {
        kN,
        {kMonthly + "\"12\", day 12, and the command \"3 x\" begins right after them; for day 12 "
                    "write =12, then a blank and the command."}},
+      // The last day of the month written out, read as a field and a command.
+      {"=LAST x",
+       kN,
+       {kMonthly + "\"LA\", and the command \"ST x\" begins right after them; for the last day "
+                   "of the month write =L, then a blank and the command."}},
+      {"=lastday backup.sh",
+       kN,
+       {kMonthly + "\"LA\", and the command \"stday backup.sh\" begins right after them; for the "
+                   "last day of the month write =L, then a blank and the command."}},
+      {"=End",
+       kN,
+       {kMonthly + "\"EN\", and the command \"d\" begins right after them; for the last day of "
+                   "the month write =L, then a blank and the command."}},
       {"==15 x",
        kN,
        {kMonthly + "\"=1\", and the command \"5 x\" begins right after them; write the day as "
@@ -127,6 +144,10 @@ TEST(LikelyMistakeNotes, EachMistakeWithWhatItDoesAndTheMeantForm) {
        kDefault,
        {"Note: the schedule is \"5\", the day code of Thursdays, and the command \"NYNNYNN x\"; "
         "for five dates write --next=5."}},
+      {"3 =L x",
+       kDefault,
+       {"Note: the schedule is \"3\", the day code of Tuesdays, and the command \"=L x\"; for "
+        "three dates write --next=3."}},
       {"2 =15 x",
        kDefault,
        {"Note: the schedule is \"2\", the day code of Mondays, and the command \"=15 x\"; for two "
@@ -179,6 +200,8 @@ TEST(LikelyMistakeNotes, NoneForAPlainlyMeantSchedule) {
       "7 nightly.sh",
       "1 sat-backup.sh",
       "=31 report.sh",
+      "=L x",
+      "=l  x",
       "MON -x",
       "MON,MON x",
       "SUN",
@@ -192,6 +215,8 @@ TEST(LikelyMistakeNotes, NoneForAPlainlyMeantSchedule) {
       "=.5 x",
       "=00 x",
       "XYZ x",
+      // A day code stands alone: a digit run into a day word lists no days.
+      "1MON x",
       "",
   };
   for (const char* typed : plain) {
@@ -203,10 +228,10 @@ TEST(LikelyMistakeNotes, NoneForAPlainlyMeantSchedule) {
 
 // Every spelling of a plain schedule: each day's word and its whole name in every mix of
 // capitals, the day codes, every mask of Y and N in capitals and in small letters, and every
-// day of the month; each alone and before a command.
+// day of the month, the last day among them; each alone and before a command.
 std::vector<std::string> PlainSchedules() {
   std::vector<std::string> schedules;
-  for (const char* name : kWeekdayNames) {
+  for (const char* name : kDayNames) {
     const std::string full = UpperCaseLetters(name);
     for (const std::string& word : {full.substr(0, 3), full}) {
       for (unsigned small = 0; small < (1U << word.size()); ++small) {
@@ -229,6 +254,8 @@ std::vector<std::string> PlainSchedules() {
   for (int day = 1; day <= 31; ++day) {
     schedules.push_back((day < 10 ? "=0" : "=") + std::to_string(day));
   }
+  schedules.emplace_back("=L");
+  schedules.emplace_back("=l");
   return schedules;
 }
 

@@ -2,61 +2,64 @@
 #include "schedule/verdict.h"
 
 #include <algorithm>
-#include <array>
-
-#include "schedule/number.h"
 
 namespace quelb {
-namespace {
 
-// A whole day of "1" to "7" names the weekday from Sunday to Saturday.
-std::string ReplaceDayCode(const std::string& day) {
-  if (day.size() == 1 && day[0] >= '1' && day[0] <= '7') {
-    return {kDayWords[day[0] - '1'], 3};
+VerdictKind JudgeSchedule(const Schedule& schedule, DateFacts facts) {
+  switch (schedule.form) {
+    case ScheduleForm::kDayWord:
+    case ScheduleForm::kDayCode:
+    case ScheduleForm::kMask:
+      return schedule.weekdays[DayFromSunday(facts.weekday)] ? VerdictKind::kRunEvent
+                                                             : VerdictKind::kNotToday;
+    case ScheduleForm::kMonthlyUsage:
+      return VerdictKind::kMonthlyUsage;
+    case ScheduleForm::kMonthly:
+      break;
   }
-  return day;
+  const MonthDay& field = schedule.monthDay;
+  bool today = false;
+  switch (field.reading) {
+    case MonthDayReading::kNumber:
+      today = field.number == facts.day;
+      break;
+    case MonthDayReading::kLastDay:
+      today = facts.lastDayOfMonth;
+      break;
+    case MonthDayReading::kUnreadable:
+      return VerdictKind::kUnreadableMonthDay;
+  }
+  return today ? VerdictKind::kRunMonthlyEvent : VerdictKind::kNotThisDay;
 }
 
-// Whether two words begin alike: their first three characters (all of a shorter word), a-z
-// read as A-Z.
-bool FirstThreeAlike(std::string_view one, std::string_view other) {
-  one = one.substr(0, 3);
-  other = other.substr(0, 3);
-  return std::equal(one.begin(), one.end(), other.begin(), other.end(),
-                    [](char a, char b) { return UpperCaseLetter(a) == UpperCaseLetter(b); });
+bool StartsTheCommand(VerdictKind kind) {
+  return kind == VerdictKind::kRunEvent || kind == VerdictKind::kRunMonthlyEvent;
 }
 
-}  // namespace
+std::optional<ScheduleFault> FaultOf(const std::optional<Schedule>& schedule) {
+  if (!schedule) return ScheduleFault::kShortMask;
+  if (schedule->form == ScheduleForm::kMonthlyUsage) return ScheduleFault::kMonthlyUsage;
+  if (schedule->form == ScheduleForm::kMonthly &&
+      schedule->monthDay.reading == MonthDayReading::kUnreadable) {
+    return ScheduleFault::kUnreadableMonthDay;
+  }
+  return std::nullopt;
+}
 
-Verdict JudgeRequest(const ScheduleRequest& request, const CommandTail& tail,
-                     std::string_view todayName, std::string_view dayText) {
-  Verdict verdict;
-  verdict.requestedDay = ReplaceDayCode(request.requestedDay);
-  verdict.eventCommand = request.eventCommand;
-  verdict.outOfRange = request.outOfRange;
-  if (!request.outOfRange && FirstThreeAlike(verdict.requestedDay, todayName)) {
-    verdict.kind = VerdictKind::kRunEvent;
-    return verdict;
+bool RunsOnSomeDay(const Schedule& schedule) {
+  switch (schedule.form) {
+    case ScheduleForm::kDayWord:
+    case ScheduleForm::kDayCode:
+    case ScheduleForm::kMask:
+      return std::find(schedule.weekdays.begin(), schedule.weekdays.end(), true) !=
+             schedule.weekdays.end();
+    case ScheduleForm::kMonthly:
+      return schedule.monthDay.reading == MonthDayReading::kLastDay ||
+             DayOfMonthNamed(schedule.monthDay).has_value();
+    case ScheduleForm::kMonthlyUsage:
+      break;
   }
-  if (!tail.text.starts_with('=')) {
-    verdict.kind = VerdictKind::kNotToday;
-    return verdict;
-  }
-  if (tail.text.size() < 4) {
-    verdict.kind = VerdictKind::kMonthlyUsage;
-    verdict.tail = tail.text;
-    return verdict;
-  }
-  verdict.monthDayField = tail.text.substr(1, 2);
-  verdict.eventCommand = tail.asTyped.substr(3);
-  const std::optional<double> today = ReadNumber(dayText);
-  const std::optional<double> field = ReadNumber(verdict.monthDayField);
-  if (!today || !field) {
-    verdict.kind = VerdictKind::kUnreadableMonthDay;
-  } else {
-    verdict.kind = *field == *today ? VerdictKind::kRunMonthlyEvent : VerdictKind::kNotThisDay;
-  }
-  return verdict;
+  return false;
 }
 
 }  // namespace quelb

@@ -1,4 +1,5 @@
-// The verdict: what a request means today, for every form and every day-of-month field.
+// The verdict: what a schedule means on a date, for every form and every day-of-month field, and
+// what it means on every date alike.
 #include "schedule/verdict.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,6 @@ namespace quelb {
 namespace {
 
 constexpr WeekdayIndex kMonday = 3;
-
-// The verdict on a typed tail, read and judged as the program does it, on a Monday.
-Verdict JudgeOnMonday(std::string_view typed, std::string_view dayText) {
-  const CommandTail tail = NormaliseTail(typed);
-  const std::optional<ScheduleRequest> request = ReadScheduleForm(tail, kMonday, "Monday");
-  EXPECT_TRUE(request.has_value()) << "tail: " << typed;
-  return JudgeRequest(request.value_or(ScheduleRequest{}), tail, "Monday", dayText);
-}
 
 const char* KindName(VerdictKind kind) {
   switch (kind) {
@@ -41,84 +34,80 @@ const char* KindName(VerdictKind kind) {
   return "?";
 }
 
-TEST(JudgeRequest, TailsJudgedOnMondayThe15th) {
-  struct Case {
-    const char* name;
-    std::string typed;
-    VerdictKind kind;
-    std::string requestedDay;
-    std::string eventCommand;
-    std::string monthDayField;
-    std::string tail;
-  };
-  const std::string marker = "(out of range)";
-  const Case cases[] = {
-      {"day word", "MON BACKUP", VerdictKind::kRunEvent, "MON", "BACKUP"},
-      {"whole day name", "MONDAY BACKUP", VerdictKind::kRunEvent, "MONDAY", "BACKUP"},
-      {"day code for Monday", "2 BACKUP", VerdictKind::kRunEvent, "MON", "BACKUP"},
-      {"typed in lower case", "mon BACKUP", VerdictKind::kRunEvent, "MON", "BACKUP"},
-      {"day word with no command", "MON", VerdictKind::kRunEvent, "MON", ""},
-      {"two letters are not the day", "MO BACKUP", VerdictKind::kNotToday, "MO", "BACKUP"},
-      {"day code for Sunday", "1 BACKUP", VerdictKind::kNotToday, "SUN", "BACKUP"},
-      {"day code for Saturday", "7 BACKUP", VerdictKind::kNotToday, "SAT", "BACKUP"},
-      {"other day name", "TUESDAY X", VerdictKind::kNotToday, "TUESDAY", "X"},
-      {"two digits are no day code", "12 X", VerdictKind::kNotToday, "12", "X"},
-      {"8 is no day code", "8 X", VerdictKind::kNotToday, "8", "X"},
-      {"a digit and a letter are no day code", "2X X", VerdictKind::kNotToday, "2X", "X"},
-      {"mask with Y for Monday", "NYNNNNN BACKUP", VerdictKind::kRunEvent, "Monday", " BACKUP"},
-      {"mask with N for Monday", "YNNNNNN BACKUP", VerdictKind::kNotToday, marker, " BACKUP"},
-      {"the empty tail", "", VerdictKind::kNotToday, "", ""},
-      {"monthly, today", "=15 BACKUP", VerdictKind::kRunMonthlyEvent, "=15", " BACKUP", "15"},
-      {"monthly, no blank after the field", "=15BACKUP", VerdictKind::kRunMonthlyEvent, "=15BACKUP",
-       "BACKUP", "15"},
-      {"monthly, another day", "=16 BACKUP", VerdictKind::kNotThisDay, "=16", " BACKUP", "16"},
-      {"monthly, four characters", "=15X", VerdictKind::kRunMonthlyEvent, "=15X", "X", "15"},
-      {"monthly, field only", "=15", VerdictKind::kMonthlyUsage, "=15", "", "", "=15"},
-      {"monthly, nothing after =", "=", VerdictKind::kMonthlyUsage, "=", "", "", "="},
-      {"monthly usage shows the tail upper-cased", "=ab", VerdictKind::kMonthlyUsage, "=AB", "", "",
-       "=AB"},
-      {"monthly, one digit and a blank", "=5 BACKUP", VerdictKind::kNotThisDay, "=5", "BACKUP",
-       "5 "},
-      {"monthly, unreadable field", "=%5 BACKUP", VerdictKind::kUnreadableMonthDay, "=%5",
-       " BACKUP", "%5"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("case: " + std::string(c.name));
-    const Verdict verdict = JudgeOnMonday(c.typed, "15");
-    EXPECT_EQ(KindName(verdict.kind), std::string(KindName(c.kind)));
-    EXPECT_EQ(verdict.outOfRange ? marker : verdict.requestedDay, c.requestedDay);
-    EXPECT_EQ(verdict.eventCommand, c.eventCommand);
-    EXPECT_EQ(verdict.monthDayField, c.monthDayField);
-    EXPECT_EQ(verdict.tail, c.tail);
-  }
+std::string JudgedOn(std::string_view typed, DateFacts facts) {
+  const std::optional<Schedule> schedule = ReadSchedule(NormaliseTail(typed));
+  if (!schedule) return "no schedule";
+  return KindName(JudgeSchedule(*schedule, facts));
 }
 
-TEST(JudgeRequest, EventCommandKeepsItsTypedCase) {
+TEST(JudgeSchedule, TailsJudgedOnMondayThe15th) {
   struct Case {
-    const char* name;
     std::string typed;
     VerdictKind kind;
-    std::string eventCommand;
   };
   const Case cases[] = {
-      {"day word runs", "mon ./Backup.sh --All", VerdictKind::kRunEvent, "./Backup.sh --All"},
-      {"day word refused", "tue ./Backup.sh", VerdictKind::kNotToday, "./Backup.sh"},
-      {"mask runs", "nynnnnn cp a B", VerdictKind::kRunEvent, " cp a B"},
-      {"mask refused", "ynnnnnn cp a B", VerdictKind::kNotToday, " cp a B"},
-      {"monthly runs", "=15 tar cf x.Tar", VerdictKind::kRunMonthlyEvent, " tar cf x.Tar"},
-      {"monthly refused", "=16 tar cf x.Tar", VerdictKind::kNotThisDay, " tar cf x.Tar"},
+      {"MON BACKUP", VerdictKind::kRunEvent},
+      {"MONDAY BACKUP", VerdictKind::kRunEvent},
+      {"2 BACKUP", VerdictKind::kRunEvent},
+      {"mon BACKUP", VerdictKind::kRunEvent},
+      {"MON", VerdictKind::kRunEvent},
+      {"MO BACKUP", VerdictKind::kNotToday},
+      {"1 BACKUP", VerdictKind::kNotToday},
+      {"7 BACKUP", VerdictKind::kNotToday},
+      {"TUESDAY X", VerdictKind::kNotToday},
+      {"12 X", VerdictKind::kNotToday},
+      {"8 X", VerdictKind::kNotToday},
+      {"2X X", VerdictKind::kNotToday},
+      {"NYNNNNN BACKUP", VerdictKind::kRunEvent},
+      {"YNNNNNN BACKUP", VerdictKind::kNotToday},
+      {"", VerdictKind::kNotToday},
+      {"=15 BACKUP", VerdictKind::kRunMonthlyEvent},
+      {"=15BACKUP", VerdictKind::kRunMonthlyEvent},
+      {"=16 BACKUP", VerdictKind::kNotThisDay},
+      {"=15X", VerdictKind::kRunMonthlyEvent},
+      {"=15", VerdictKind::kMonthlyUsage},
+      {"=", VerdictKind::kMonthlyUsage},
+      {"=ab", VerdictKind::kMonthlyUsage},
+      {"=5 BACKUP", VerdictKind::kNotThisDay},
+      {"=%5 BACKUP", VerdictKind::kUnreadableMonthDay},
+      // A monthly schedule never matches a weekday, whatever its command.
+      {"=MO x", VerdictKind::kNotThisDay},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("case: " + std::string(c.name));
-    const Verdict verdict = JudgeOnMonday(c.typed, "15");
-    EXPECT_EQ(KindName(verdict.kind), std::string(KindName(c.kind)));
-    EXPECT_EQ(verdict.eventCommand, c.eventCommand);
+    EXPECT_EQ(JudgedOn(c.typed, {kMonday, 15}), KindName(c.kind)) << "case: " << c.typed;
   }
+  EXPECT_EQ(JudgedOn("=5 BACKUP", {kMonday, 5}), KindName(VerdictKind::kRunMonthlyEvent));
 }
 
-TEST(JudgeRequest, OneDigitMonthlyFormRunsOnItsDay) {
-  EXPECT_EQ(JudgeOnMonday("=5 BACKUP", "05").kind, VerdictKind::kRunMonthlyEvent);
-  EXPECT_EQ(JudgeOnMonday("=5 BACKUP", "15").kind, VerdictKind::kNotThisDay);
+TEST(JudgeSchedule, TheLastDayOfTheMonthWhicheverDayItIs) {
+  struct Case {
+    std::string typed;
+    DateFacts facts;
+    VerdictKind kind;
+  };
+  const Case cases[] = {
+      {"=L x", {kMonday, 28, true}, VerdictKind::kRunMonthlyEvent},
+      {"=L x", {kMonday, 29, true}, VerdictKind::kRunMonthlyEvent},
+      {"=L x", {kMonday, 30, true}, VerdictKind::kRunMonthlyEvent},
+      {"=L x", {kMonday, 31, true}, VerdictKind::kRunMonthlyEvent},
+      {"=l x", {kMonday, 31, true}, VerdictKind::kRunMonthlyEvent},
+      {"=L x", {kMonday, 28, false}, VerdictKind::kNotThisDay},
+      {"=L x", {kMonday, 30, false}, VerdictKind::kNotThisDay},
+      {"=L x", {kMonday, 1, false}, VerdictKind::kNotThisDay},
+      // Any other field of an L is read as a number, as it always was: 0, which is no day.
+      {"=LX x", {kMonday, 31, true}, VerdictKind::kNotThisDay},
+      {"=L\tx", {kMonday, 31, true}, VerdictKind::kNotThisDay},
+      {"=LAST x", {kMonday, 31, true}, VerdictKind::kNotThisDay},
+      {"=L", {kMonday, 31, true}, VerdictKind::kMonthlyUsage},
+      // A day of the month is the same day whether or not it is the last.
+      {"=31 x", {kMonday, 31, true}, VerdictKind::kRunMonthlyEvent},
+      {"=28 x", {kMonday, 28, false}, VerdictKind::kRunMonthlyEvent},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(JudgedOn(c.typed, c.facts), KindName(c.kind))
+        << "case: " << c.typed << " on day " << c.facts.day
+        << (c.facts.lastDayOfMonth ? ", the last" : "");
+  }
 }
 
 // What a two-character day-of-month field means, stated from the rules of the field alone:
@@ -160,7 +149,7 @@ std::string Hex(unsigned char byte) {
   return text;
 }
 
-TEST(JudgeRequest, EveryTwoByteMonthlyFieldOnEveryDayOfTheMonth) {
+TEST(JudgeSchedule, EveryTwoByteMonthlyFieldOnEveryDayOfTheMonth) {
   std::vector<char> bytes;
   for (int byte = 0x01; byte <= 0xFF; ++byte) {
     if (byte != '\r' && !(byte >= 'a' && byte <= 'z')) bytes.push_back(static_cast<char>(byte));
@@ -170,26 +159,89 @@ TEST(JudgeRequest, EveryTwoByteMonthlyFieldOnEveryDayOfTheMonth) {
   for (const char first : bytes) {
     for (const char second : bytes) {
       const std::string field{first, second};
-      const CommandTail tail = NormaliseTail("=" + field + " X");
-      const std::optional<ScheduleRequest> request = ReadScheduleForm(tail, kMonday, "Monday");
-      ASSERT_TRUE(request.has_value());
+      const std::optional<Schedule> schedule = ReadSchedule(NormaliseTail("=" + field + " X"));
+      ASSERT_TRUE(schedule.has_value());
       const FieldOutcome want = ExpectedOutcome(first, second);
       for (int day = 1; day <= 31; ++day) {
-        char dayText[3];
-        std::snprintf(dayText, sizeof dayText, "%02d", day);
-        const Verdict verdict = JudgeRequest(*request, tail, "Monday", dayText);
+        const VerdictKind verdict = JudgeSchedule(*schedule, {kMonday, day});
         const VerdictKind wantKind = want.typeMismatch ? VerdictKind::kUnreadableMonthDay
                                      : want.day == day ? VerdictKind::kRunMonthlyEvent
                                                        : VerdictKind::kNotThisDay;
-        const bool textsRight = verdict.monthDayField == field && verdict.eventCommand == " X";
-        if (verdict.kind == wantKind && textsRight) continue;
-        ADD_FAILURE() << "case: field " << Hex(first) << " " << Hex(second) << " on day " << dayText
-                      << ": got " << KindName(verdict.kind) << ", want " << KindName(wantKind)
-                      << "; field \"" << verdict.monthDayField << "\", command \""
-                      << verdict.eventCommand << "\"";
+        const bool textsRight = MonthDayField(*schedule) == field && schedule->command == " X";
+        if (verdict == wantKind && textsRight) continue;
+        ADD_FAILURE() << "case: field " << Hex(first) << " " << Hex(second) << " on day " << day
+                      << ": got " << KindName(verdict) << ", want " << KindName(wantKind)
+                      << "; field \"" << MonthDayField(*schedule) << "\", command \""
+                      << schedule->command << "\"";
         if (++failures == kMaxFailures) return;
       }
     }
+  }
+}
+
+TEST(FactsOf, TheWeekdayIndexTheDayOfTheMonthAndWhetherItIsTheLast) {
+  struct Case {
+    Date date;
+    DateFacts facts;
+  };
+  const Case cases[] = {
+      {{2027, 2, 15}, {3, 15, false}}, {{2027, 2, 20}, {1, 20, false}},
+      {{2027, 2, 21}, {2, 21, false}}, {{1, 1, 1}, {3, 1, false}},
+      {{9999, 12, 31}, {0, 31, true}}, {{2027, 2, 28}, {2, 28, true}},
+      {{2024, 2, 28}, {5, 28, false}}, {{2024, 2, 29}, {6, 29, true}},
+      {{2100, 2, 28}, {2, 28, true}},  {{2000, 2, 29}, {4, 29, true}},
+      {{2027, 4, 30}, {0, 30, true}},  {{2027, 3, 30}, {4, 30, false}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FactsOf(c.date), c.facts) << IsoDateText(c.date);
+}
+
+TEST(FaultOf, WhatARunMeetsOnEveryDateInsteadOfAVerdict) {
+  struct Case {
+    std::string typed;
+    std::optional<ScheduleFault> fault;
+  };
+  const Case cases[] = {
+      {"YNN", ScheduleFault::kShortMask},
+      {"y echo", ScheduleFault::kShortMask},
+      {"=1", ScheduleFault::kMonthlyUsage},
+      {"=15", ScheduleFault::kMonthlyUsage},
+      {"=", ScheduleFault::kMonthlyUsage},
+      {"=%5 x", ScheduleFault::kUnreadableMonthDay},
+      {"= % x", ScheduleFault::kUnreadableMonthDay},
+      {"=15 x", std::nullopt},
+      {"=XX x", std::nullopt},
+      {"NNNNNNN", std::nullopt},
+      {"FIR x", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FaultOf(ReadSchedule(NormaliseTail(c.typed))), c.fault) << "case: " << c.typed;
+  }
+}
+
+// RunsOnSomeDay tells from the schedule's fields what judging every weekday and every day of
+// the month would find.
+TEST(RunsOnSomeDay, WhatJudgingEveryDateWouldFind) {
+  const char* const tails[] = {
+      "MON x",     "6 x",     "mondays x", "FIR x",      "8 x",   "0 x",    "",
+      "NYNYNYN x", "NNNNNNN", "NO BACKUP", "YES BACKUP", "=15 x", "=5 x",   "=&7 x",
+      "=31 x",     "=32 x",   "=00 x",     "=.5 x",      "=-5 x", "==15 x", "=XX x",
+      "=1E x",     "=L x",    "=LX x",     "=LAST x",
+  };
+  for (const char* typed : tails) {
+    const std::optional<Schedule> schedule = ReadSchedule(NormaliseTail(typed));
+    ASSERT_TRUE(schedule.has_value()) << typed;
+    bool runs = false;
+    for (int weekday = 0; weekday < 7; ++weekday) {
+      for (int day = 1; day <= 31; ++day) {
+        // Every month ends on one of its last four days.
+        for (const bool last : {false, true}) {
+          if (last && day < 28) continue;
+          runs = runs || StartsTheCommand(JudgeSchedule(*schedule, {weekday, day, last}));
+        }
+      }
+    }
+    EXPECT_EQ(RunsOnSomeDay(*schedule), runs) << "case: " << typed;
   }
 }
 

@@ -7,9 +7,6 @@
 namespace quelb {
 namespace {
 
-// The name of a weekday index: Friday, index 0, is the sixth day from Sunday.
-std::string_view DayNameOf(WeekdayIndex index) { return kDayNames[(index + 5) % 7]; }
-
 // The days of the months before each month of a common year, summed from the month lengths.
 constexpr std::array<int, 12> kDaysBeforeMonth = [] {
   std::array<int, 12> before{};
@@ -45,7 +42,7 @@ WeekdayIndex WeekdayOf(Date date) {
 
 Today ReckonWeekday(Date date) {
   const WeekdayIndex index = WeekdayOf(date);
-  return {index, DayNameOf(index), DayText(date)};
+  return {index, kDayNames[DayFromSunday(index)]};
 }
 
 }  // namespace quelb

@@ -106,18 +106,6 @@ TEST(ReckonWeekday, FirstAndLastDayOfEveryMonthInYears1To9999) {
   }
 }
 
-TEST(ReckonWeekday, GivesTheDayTextOfTheDate) {
-  struct Case {
-    Date date;
-    const char* dayText;
-  };
-  const Case cases[] = {
-      {{1996, 3, 5}, "05"}, {{2099, 12, 31}, "31"}, {{2000, 2, 29}, "29"}, {{1, 1, 10}, "10"}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(ReckonWeekday(c.date).dayText, c.dayText) << "case: " << IsoDateText(c.date);
-  }
-}
-
 TEST(ReckonWeekday, EveryDayOfTheCalendarIsTheWeekdayAfterTheDayBefore) {
   // Stepping and the weekday reckoning agree on every date from year 1 to 9999: a wrong leap
   // year in either shows as a weekday skipped or repeated.

@@ -86,4 +86,20 @@ TEST(PreviewAgreementOn, TheLeapDaysOfCenturyYearsAndTheCalendarsEnds) {
   }
 }
 
+// The last day of the month listed and run: 28 days in February 2100, 29 in February 2096, 30 in
+// April, and the last day of the calendar; every other day of the span refuses.
+TEST(PreviewAgreementOn, TheLastDayOfTheMonth) {
+  const LinuxPrograms linux;
+  const agreement::Case cases[] = {
+      {"=L x", 3, "2100-01-30"},
+      {"=L x", 2, "2096-02-01"},
+      {"=l x", 1, "2027-04-01"},
+      {"=L x", 2, "9999-12-30"},
+  };
+  for (const agreement::Case& c : cases) {
+    SCOPED_TRACE("'" + c.tail + "' from " + c.start);
+    agreement::ExpectAgreement(linux.Programs(), c);
+  }
+}
+
 }  // namespace

@@ -38,7 +38,8 @@ class Preview : public testing::Test {
   std::string dir_;
 };
 
-// README and the manual page show the output of the YES BACKUP and =31 cases.
+// README and the manual page show the output of the YES BACKUP and =31 cases, the manual page
+// that of =L.
 TEST_F(Preview, TheReadingAndTheDatesAsPlainLines) {
   struct Case {
     std::vector<std::string> args;
@@ -60,6 +61,14 @@ TEST_F(Preview, TheReadingAndTheDatesAsPlainLines) {
        "2027-02-15",
        "Monthly \"=31\": on day 31 of the month (only in the seven months of 31 days); command "
        "\" report.sh\"\n2027-03-31 Wed\n2027-05-31 Mon\n2027-07-31 Sat\n"},
+      {{"--next=3", "=L", "report.sh"},
+       "2027-02-15",
+       "Monthly \"=L \": on the last day of the month; command \"report.sh\"\n"
+       "2027-02-28 Sun\n2027-03-31 Wed\n2027-04-30 Fri\n"},
+      {{"--next=2", "=L", "x"},
+       "9999-12-30",
+       "Monthly \"=L \": on the last day of the month; command \"x\"\n9999-12-31 Fri\n"
+       "No later date: the calendar ends on 9999-12-31.\n"},
       {{"--next=1", "fri day"},
        "2031-07-04",
        "Day word \"FRI\": on Fridays; command \"day\"\n2031-07-04 Fri (today)\n"},
@@ -104,6 +113,7 @@ TEST_F(Preview, NeverUnreadableAndMisusedEndWithTheirStatus) {
       {{"--next", "=32", "x"}, 1, "Monthly \"=32\": on no day;", ""},
       {{"--next", "YNN"}, 2, "", "quelb: \"YNN\" begins with Y or N"},
       {{"--next", "=1"}, 2, "", "quelb: \"=1\" is too short for a monthly schedule"},
+      {{"--next", "=L"}, 2, "", "quelb: \"=L\" is too short for a monthly schedule"},
       {{"--next", "=%5", "x"}, 2, "", "quelb: the day field \"%5\""},
       {{"--next", "MON", std::string(30000, 'x')}, 2, "", "quelb: the command is 30000 bytes"},
       {{"--next=0", "MON"}, 2, "", "quelb: in \"--next=0\", N must be"},

@@ -182,9 +182,11 @@ class Verdicts : public ::testing::Test {
   }
   void TearDown() override { e2e::RemoveDirectory(dir_); }
 
-  harness::RedirectedResult Run(const std::vector<std::string>& args) {
+  harness::RedirectedResult Run(const std::vector<std::string>& args,
+                                const std::string& date = "2027-02-15") {
     RedirectedRun run;
     run.args = args;
+    run.date = date;
     run.env = {"SHELL=" + dir_ + "/recording-shell", "QUELB_TEST_LOG=" + dir_ + "/log"};
     return RunRedirected(run);
   }
@@ -242,6 +244,51 @@ TEST_F(Verdicts, OnAMondayThatIsThe15th) {
     const auto result = Run(c.args);
     EXPECT_EQ(result.exitCode, 0) << name;
     EXPECT_EQ(result.bytes, e2e::kMondayStart + e2e::Crlf(c.printed) + "\r\n" + e2e::NoticeBytes())
+        << name;
+    EXPECT_EQ(Launched(), c.launched) << name;
+  }
+}
+
+// =L runs on the last day of each month, as long as the month is, and on every other day says
+// which day it is not; any other field of an L reads as it always has.
+TEST_F(Verdicts, TheLastDayOfTheMonth) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string date;
+    std::string weekday;
+    std::vector<std::string> printed;
+    std::string launched;
+  };
+  const std::string notL = "This is not day L  of the month.";
+  const Case cases[] = {
+      {{"=L", "x"}, "2100-02-28", "Sunday", {"Executing Monthly Event x"}, "2:[-c][x]\n"},
+      {{"=L", "x"}, "2096-02-29", "Wednesday", {"Executing Monthly Event x"}, "2:[-c][x]\n"},
+      {{"=L", "x"}, "2027-04-30", "Friday", {"Executing Monthly Event x"}, "2:[-c][x]\n"},
+      {{"=l", "Backup.sh"},
+       "2027-03-31",
+       "Wednesday",
+       {"Executing Monthly Event Backup.sh"},
+       "2:[-c][Backup.sh]\n"},
+      {{"=L", " x"}, "9999-12-31", "Friday", {"Executing Monthly Event  x"}, "2:[-c][ x]\n"},
+      {{"=L", "x"}, "2100-02-27", "Saturday", {notL}, ""},
+      {{"=L", "x"}, "2096-02-28", "Tuesday", {notL}, ""},
+      {{"=L", "x"}, "2027-04-29", "Thursday", {notL}, ""},
+      {{"=L", "x"}, "2100-03-01", "Monday", {notL}, ""},
+      {{"=LX", "x"}, "2027-04-30", "Friday", {"This is not day LX of the month."}, ""},
+      {{"=L\tx"}, "2027-04-30", "Friday", {"This is not day L\t of the month."}, ""},
+      {{"=LAST", "x"}, "2027-04-30", "Friday", {"This is not day LA of the month."}, ""},
+      {{"=L"},
+       "2027-04-30",
+       "Friday",
+       {"=L is invalid. For Monthly jobs you must enter", "QUELB =dd executable command file"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    const std::string name = e2e::Lines(c.args) + " on " + c.date;
+    const auto result = Run(c.args, c.date);
+    EXPECT_EQ(result.exitCode, 0) << name;
+    EXPECT_EQ(result.bytes, e2e::Crlf({"Quelb version 1.4", "", "This is " + c.weekday}) +
+                                e2e::Crlf(c.printed) + "\r\n" + e2e::NoticeBytes())
         << name;
     EXPECT_EQ(Launched(), c.launched) << name;
   }

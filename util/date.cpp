@@ -37,12 +37,6 @@ std::optional<Date> NextDay(Date date) {
   return std::nullopt;
 }
 
-std::string DayText(Date date) {
-  std::string text = "00";
-  WriteDigits(text, 0, 2, date.day);
-  return text;
-}
-
 std::string IsoDateText(Date date) {
   std::string text = "0000-00-00";
   WriteDigits(text, 0, 4, date.year);

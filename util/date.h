@@ -1,6 +1,6 @@
 // The date as numbers: the Gregorian calendar from 1 January of year 1 to 31 December 9999, its
-// month lengths and the day names, a date stepped a day at a time, and the date's text: the day
-// of the month as the weekday reckoning hands it on, and YYYY-MM-DD written and read strictly.
+// month lengths and the day names, a date stepped a day at a time, and the date written and read
+// strictly as YYYY-MM-DD.
 #pragma once
 
 #include <optional>
@@ -34,9 +34,6 @@ int DaysInMonth(int year, int month);
 
 // The day after `date`; none after 31 December 9999, where the calendar ends.
 std::optional<Date> NextDay(Date date);
-
-// The two digits of the day of the month: "05".
-std::string DayText(Date date);
 
 // The date as YYYY-MM-DD: "1996-03-05".
 std::string IsoDateText(Date date);

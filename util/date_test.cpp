@@ -30,16 +30,13 @@ TEST(NextDay, MonthAndYearEndsAndTheLeapDays) {
 TEST(Date, WrittenWithLeadingZeros) {
   struct Case {
     Date date;
-    std::string dayText;
     std::string iso;
   };
   const Case cases[] = {
-      {{1996, 3, 5}, "05", "1996-03-05"},   {{1, 1, 1}, "01", "0001-01-01"},
-      {{987, 6, 7}, "07", "0987-06-07"},    {{2000, 2, 29}, "29", "2000-02-29"},
-      {{9999, 12, 31}, "31", "9999-12-31"},
+      {{1996, 3, 5}, "1996-03-05"},  {{1, 1, 1}, "0001-01-01"},      {{987, 6, 7}, "0987-06-07"},
+      {{2000, 2, 29}, "2000-02-29"}, {{9999, 12, 31}, "9999-12-31"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DayText(c.date), c.dayText);
     EXPECT_EQ(IsoDateText(c.date), c.iso);
     EXPECT_EQ(ReadIsoDate(c.iso), c.date);
   }

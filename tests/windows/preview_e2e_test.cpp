@@ -78,6 +78,7 @@ TEST(WindowsPreview, TheLinuxProgramsPreviewWithCrLfAndPathsAsTyped) {
        "2027-02-15",
        {{R"(\"C:\\Program Files\\x.exe\" /a)", R"("C:\Program Files\x.exe" /a)"}}},
       {"--next=2 =5 x"},
+      {"--next=3 =L x", "2100-01-30"},
       {"--next=1000 mon x"},
       {"--next=1 MON echo \"a  b\" 100% ^& \u00e9t\u00e9 \u4e2d",
        "2027-02-15",

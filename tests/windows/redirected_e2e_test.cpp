@@ -128,6 +128,8 @@ TEST_F(Redirected, EveryVerdictAsOnLinux) {
       {"a month day on another day", {"=16 x"}},
       {"a month day that is no number", {"=XX x"}},
       {"the 29th of February", {"=29 x", "2000-02-29"}},
+      {"the last day of February in a leap year", {"=L x", "2096-02-29"}},
+      {"the day before it", {"=l x", "2096-02-28"}},
       {"a Friday", {"FRI x", "2031-07-04"}},
       {"nothing at all", {""}},
       {"a schedule without a command", {"MON"}},
