@@ -77,6 +77,11 @@ std::string NeverRunsMessage(const Schedule& schedule, Characters characters) {
   return reason;
 }
 
+std::string LikelyMistakeMessage(std::string_view note) {
+  if (note.starts_with(kNoteOpening)) note.remove_prefix(kNoteOpening.size());
+  return "not run, as the schedule is probably not what was meant: " + std::string(note);
+}
+
 std::string InterpreterNotStartedMessage(std::string_view path, int error, Characters characters) {
   return "the interpreter " + Quoted(path, characters) + " could not be started" +
          (error == kOutOfMemory ? " for lack of memory" : "") + ": the run stops with " +

@@ -130,9 +130,16 @@ void CheckPreview(const CommandTail& tail, Date start) {
   const std::optional<Schedule> schedule = ReadSchedule(tail);
   if (FaultOf(schedule)) return;
   Check(IsSafeToShow(DescribeReading(*schedule, Characters::kUtf8)), "the reading is safe to show");
-  for (const CountWritten count : {CountWritten::kDefault, CountWritten::kAfterEquals}) {
+  for (const CountWritten count :
+       {CountWritten::kDefault, CountWritten::kAfterEquals, CountWritten::kNone}) {
     for (const std::string& note : LikelyMistakeNotes(*schedule, count, Characters::kUtf8)) {
       Check(note.starts_with("Note: ") && IsSafeToShow(note), "a note is one line, safe to show");
+    }
+    // As a quiet run words them, each byte beyond ASCII escaped.
+    for (const std::string& note : LikelyMistakeNotes(*schedule, count, Characters::kAsciiOnly)) {
+      for (const char byte : note) {
+        Check(byte >= 0x20 && byte < 0x7F, "a note quoted for ASCII alone is printable ASCII");
+      }
     }
   }
   if (!RunsOnSomeDay(*schedule)) {

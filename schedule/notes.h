@@ -12,9 +12,10 @@
 
 namespace quelb {
 
-// How the preview was asked for: `--next` alone, which lists its default count of dates and
-// may have been meant to take the next word as the count, or `--next=N`.
-enum class CountWritten { kDefault, kAfterEquals };
+// How the count of dates was asked for: `--next` alone, which lists its default count and may
+// have been meant to take the next word as the count; `--next=N`; or not at all, as by a quiet
+// run, which lists no dates.
+enum class CountWritten { kDefault, kAfterEquals, kNone };
 
 // Days from `first` to `last`, Sunday 0 to Saturday 6, round the end of the week when `last`
 // comes before `first` (FRI-MON); a single day when they are the same.

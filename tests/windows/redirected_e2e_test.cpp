@@ -197,6 +197,8 @@ TEST_F(Redirected, TheQuietRunAsOnLinuxItsLineEndedByCrLf) {
       {"-q =32 x"},
       {"-q NNNNNNN"},
       {"-q ==15 x"},
+      {"-q Mon-Fri backup.bat"},
+      {"-q =LAST x", "2027-02-28"},
       {"-q"},
       {"--quiet   "},
       {"-q =1"},
