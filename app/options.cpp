@@ -38,11 +38,14 @@ void AddExample(std::string& text, std::string_view form, std::string_view sched
   AddLine(text, {row});
 }
 
+// The whole command lines that ask for the usage text: the long option and its short form.
+bool AsksForHelp(std::string_view line) { return line == "--help" || line == "-h"; }
+
 std::string UsageText() {
   std::string text;
   AddLine(text, {"Usage: quelb SCHEDULE [COMMAND...]"});
   AddLine(text, {"  or:  quelb (-q | --next[=N] [--from=YYYY-MM-DD]) SCHEDULE [COMMAND...]"});
-  AddLine(text, {"  or:  quelb --help | --version"});
+  AddLine(text, {"  or:  quelb -h | --help | --version"});
   AddLine(text, {"Runs COMMAND through ", kSystemWords.interpreter,
                  " if today matches SCHEDULE, else says why not."});
   AddLine(text, {});
@@ -54,15 +57,17 @@ std::string UsageText() {
   AddExample(text, "=L, the month's last day", "=L", "runs on the last day");
   AddLine(text, {});
   AddLine(text, {"Options:"});
-  AddLine(text, {"  -q, --quiet  the same run, silent: only a schedule that never runs, or an"});
-  AddLine(text, {"               error, is told, in one line on standard error"});
+  AddLine(text,
+          {"  -q, --quiet  the same run, silent; a schedule that --next notes or that never"});
+  AddLine(text,
+          {"               runs is told, not run, as errors are: one line on standard error"});
   AddLine(text, {"  --next[=N] SCHEDULE [COMMAND...]"});
   AddLine(text,
           {"               print the next N dates (default 7) the schedule runs on, and the"});
   AddLine(text, {"               command it gives; --from=YYYY-MM-DD after it starts there"});
-  AddLine(text, {"  --help       print this text and exit"});
+  AddLine(text, {"  -h, --help   print this text and exit"});
   AddLine(text, {"  --version    print the version and the copyright and exit"});
-  AddLine(text, {"--help and --version count only as the whole command line."});
+  AddLine(text, {"-h, --help and --version count only as the whole command line."});
   AddLine(text, {});
   AddLine(text, {"More in the manual: ", kSystemWords.manual});
   AddLine(text, {"Report bugs to: quelb@example.org"});
@@ -82,7 +87,7 @@ std::string VersionText() {
 std::optional<std::string> InformationRequested(std::span<const char* const> arguments) {
   if (arguments.size() != 1) return std::nullopt;
   const std::string_view word = arguments[0];
-  if (word == "--help") return UsageText();
+  if (AsksForHelp(word)) return UsageText();
   if (word == "--version") return VersionText();
   return std::nullopt;
 }
