@@ -36,7 +36,7 @@ int DispatchVerdict(Console& console, const Schedule& schedule, VerdictKind verd
       console.PrintLine(texts::kOfTheMonth);
       return 0;
     case VerdictKind::kUnreadableMonthDay:
-      RunTimeError(console, kTypeMismatch);
+      RunTimeError(console, kTypeMismatch, ErrorSite::kMonthDayUnreadable);
   }
   return 0;
 }

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   const std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);
   quelb::DescriptorWriter output(quelb::kStandardOutput);
   // Asked about itself, the program neither clears the screen nor prints its notice.
-  if (const std::optional<std::string> text = quelb::InformationRequested(arguments)) {
+  if (const std::optional<std::string> text = quelb::InformationRequestedBy(arguments)) {
     quelb::DescriptorWriter errors(quelb::kStandardError);
     return quelb::PrintInformation(*text, output, errors);
   }

@@ -6,10 +6,25 @@
 #include <initializer_list>
 
 #include "app/system_words.h"
+#include "host/process/process.h"
+#include "host/system/command_line.h"
 #include "host/system/writer.h"
 
 namespace quelb {
 namespace {
+
+constexpr std::string_view kHelpWord = "--help";
+constexpr std::string_view kShortHelpWord = "-h";
+constexpr std::string_view kVersionWord = "--version";
+
+enum class Information { kUsage, kVersion };
+
+// The one rule of which whole raw tails ask about the program; every other is a schedule.
+std::optional<Information> InformationAskedBy(std::string_view rawTail) {
+  if (rawTail == kHelpWord || rawTail == kShortHelpWord) return Information::kUsage;
+  if (rawTail == kVersionWord) return Information::kVersion;
+  return std::nullopt;
+}
 
 // Adds one line of the text, its pieces joined.
 void AddLine(std::string& text, std::initializer_list<std::string_view> pieces) {
@@ -38,16 +53,13 @@ void AddExample(std::string& text, std::string_view form, std::string_view sched
   AddLine(text, {row});
 }
 
-// The whole command lines that ask for the usage text: the long option and its short form.
-bool AsksForHelp(std::string_view line) { return line == "--help" || line == "-h"; }
-
 std::string UsageText() {
   std::string text;
   AddLine(text, {"Usage: quelb SCHEDULE [COMMAND...]"});
   AddLine(text, {"  or:  quelb (-q | --next[=N] [--from=YYYY-MM-DD]) SCHEDULE [COMMAND...]"});
   AddLine(text, {"  or:  quelb -h | --help | --version"});
   AddLine(text, {"Runs COMMAND through ", kSystemWords.interpreter,
-                 " if today matches SCHEDULE, else says why not."});
+                 " when today matches SCHEDULE, or says why not."});
   AddLine(text, {});
   AddLine(text, {"Schedules:"});
   AddExample(text, "a day word, MON to SUN", "FRI", "runs on Fridays");
@@ -84,12 +96,18 @@ std::string VersionText() {
 
 }  // namespace
 
-std::optional<std::string> InformationRequested(std::span<const char* const> arguments) {
-  if (arguments.size() != 1) return std::nullopt;
-  const std::string_view word = arguments[0];
-  if (AsksForHelp(word)) return UsageText();
-  if (word == "--version") return VersionText();
-  return std::nullopt;
+std::optional<std::string> InformationRequested(std::string_view rawTail) {
+  const std::optional<Information> asked = InformationAskedBy(rawTail);
+  if (!asked) return std::nullopt;
+  return *asked == Information::kUsage ? UsageText() : VersionText();
+}
+
+std::optional<std::string> InformationRequestedBy(std::span<const char* const> arguments) {
+  // The longest word that asks is the longest tail worth copying.
+  const std::optional<std::string> rawTail = RawTailUpTo(arguments, kVersionWord.size());
+  if (!rawTail || !InformationAskedBy(*rawTail)) return std::nullopt;
+  ChooseEndings(Endings::kPlainText);
+  return InformationRequested(*rawTail);
 }
 
 int PrintInformation(std::string_view text, Writer& output, Writer& errors) {

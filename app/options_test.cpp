@@ -17,9 +17,7 @@
 namespace quelb {
 namespace {
 
-std::optional<std::string> Asked(const std::vector<const char*>& arguments) {
-  return InformationRequested(arguments);
-}
+std::optional<std::string> Asked(std::string_view rawTail) { return InformationRequested(rawTail); }
 
 // The lines of a text, each of which must end with the system's line end.
 std::vector<std::string> Lines(const std::string& text) {
@@ -37,34 +35,21 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(InformationRequested, OnlyTheWholeCommandLine) {
-  ASSERT_TRUE(Asked({"--help"}).has_value());
-  ASSERT_TRUE(Asked({"--version"}).has_value());
-  EXPECT_EQ(Asked({"-h"}), Asked({"--help"}));
-  const std::vector<std::vector<const char*>> schedules = {
-      {},
-      {"--help", "me"},
-      {"--HELP"},
-      {" --help"},
-      {"--help", ""},
-      {"--versions"},
-      {"-h", "x"},
-      {"-H"},
-      {"-h", ""},
-      {"-help"},
-      {"-hq"},
-      {"-v"},
-      {"MON", "--help"},
-      {"--next"},
-      {"--next=3", "MON"},
-      {"MON", "-h"},
-  };
-  for (const auto& arguments : schedules) {
-    EXPECT_FALSE(Asked(arguments).has_value()) << arguments.size() << " arguments";
+  ASSERT_TRUE(Asked("--help").has_value());
+  ASSERT_TRUE(Asked("--version").has_value());
+  EXPECT_EQ(Asked("-h"), Asked("--help"));
+  // A trailing blank, as a batch file's line can have, and quotes, which are ordinary
+  // characters of the tail, make a schedule.
+  for (const char* schedule :
+       {"", "--help me", "--HELP", " --help", "--help ", "--versions", "MON --help", "--next",
+        "--next=3 MON", "\"--help\"", "--he\"\"lp", "--help\t", "--version\r", "-h x", "-H",
+        "-h ", "-help", "-hq", "-v", "MON -h", "\"-h\""}) {
+    EXPECT_FALSE(Asked(schedule).has_value()) << "case: " << schedule;
   }
 }
 
 TEST(InformationRequested, TheVersionLineThenTheCopyright) {
-  const std::vector<std::string> lines = Lines(*Asked({"--version"}));
+  const std::vector<std::string> lines = Lines(*Asked("--version"));
   ASSERT_EQ(lines.size(), 2U);
   EXPECT_EQ(lines[0], "quelb " QUELB_VERSION);
   EXPECT_TRUE(lines[1].starts_with("Copyright (C) ")) << lines[1];
@@ -72,7 +57,7 @@ TEST(InformationRequested, TheVersionLineThenTheCopyright) {
 }
 
 TEST(InformationRequested, TheUsageNamesEveryFormAndOptionAndEndsWithTheMailAddress) {
-  const std::string usage = *Asked({"--help"});
+  const std::string usage = *Asked("--help");
   const std::vector<std::string> lines = Lines(usage);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "Usage: quelb SCHEDULE [COMMAND...]");

@@ -1,13 +1,16 @@
 // The preview's command line, its messages and its one write.
 #include "app/preview.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
+#include "app/system_words.h"
 #include "app/texts.h"
 #include "host/console/placing.h"
 #include "host/process/launch.h"
+#include "host/process/process.h"
 #include "host/system/clock.h"
 #include "host/system/command_line.h"
 #include "schedule/forms.h"
@@ -27,9 +30,12 @@ constexpr std::string_view kFromOption = "--from";
 
 enum PreviewStatus : int { kDatesListed = 0, kNoDateListed = 1, kCannotPreview = 2 };
 
-// The count of --next=N: a whole number from 1 to 1000, digits alone.
+// The count of --next=N: a whole number from 1 to 1000, digits alone, with any number of
+// leading zeros.
 std::optional<int> ReadCount(std::string_view digits) {
-  if (digits.empty() || digits.size() > 4) return std::nullopt;
+  if (digits.empty()) return std::nullopt;
+  digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+  if (digits.size() > 4) return std::nullopt;
   int count = 0;
   for (const char digit : digits) {
     if (digit < '0' || digit > '9') return std::nullopt;
@@ -54,22 +60,23 @@ int Complain(const PreviewTarget& target, const std::string& message, UsageLine 
 // The first word of `line`, up to the first blank.
 std::string_view FirstWord(std::string_view line) { return line.substr(0, line.find(' ')); }
 
-// Where the list starts: today, or the date of a --from=YYYY-MM-DD word; none when that word is
-// misused (told on the target's errors).
+// The date of a --from=YYYY-MM-DD word, where the list starts instead of today; `misused` when
+// the word is there but names no date (told on the target's errors).
 struct ListStart {
-  std::optional<Date> date;
+  std::optional<Date> from;
   size_t wordLength = 0;  // the --from word's, 0 without one
+  bool misused = false;
 };
 
-ListStart ReadListStart(std::string_view rest, Date today, const PreviewTarget& target) {
+ListStart ReadListStart(std::string_view rest, const PreviewTarget& target) {
   const std::string_view word = FirstWord(rest);
-  if (word != kFromOption && !word.starts_with("--from=")) return {today, 0};
+  if (word != kFromOption && !word.starts_with("--from=")) return {};
   const std::optional<Date> date = word.size() > kFromOption.size()
                                        ? ReadIsoDate(word.substr(kFromOption.size() + 1))
                                        : std::nullopt;
   if (date) return {date, word.size()};
   Complain(target, texts::BadFromMessage(word, target.characters), UsageLine::kOmitted);
-  return {std::nullopt, word.size()};
+  return {std::nullopt, word.size(), true};
 }
 
 // The lines of a schedule that can be read, and the status they end with: the reading, the
@@ -101,7 +108,7 @@ int ListDates(const Schedule& schedule, CountWritten written, Date start, Date t
 
 }  // namespace
 
-std::optional<int> PreviewSchedule(std::string_view rawTail, Date today,
+std::optional<int> PreviewSchedule(std::string_view rawTail, std::optional<Date> today,
                                    const PreviewTarget& target) {
   // The tail ends at a CR or NUL, and the option is its first word, up to the first blank.
   if (!rawTail.starts_with(kOption)) return std::nullopt;
@@ -115,11 +122,16 @@ std::optional<int> PreviewSchedule(std::string_view rawTail, Date today,
     return Complain(target, texts::BadCountMessage(word, target.characters), UsageLine::kShown);
   }
   const CommandTail rest = NormaliseTail(std::string_view(line).substr(word.size()));
-  const ListStart start = ReadListStart(rest.asTyped, today, target);
-  if (!start.date) return kCannotPreview;
+  const ListStart start = ReadListStart(rest.asTyped, target);
+  if (start.misused) return kCannotPreview;
   const CommandTail tail = NormaliseTail(std::string_view(rest.asTyped).substr(start.wordLength));
   if (tail.text.empty()) {
     return Complain(target, std::string(texts::kNeedsASchedule), UsageLine::kShown);
+  }
+  // A run reads the date before the schedule, and stops there.
+  if (!today) {
+    return Complain(target, texts::UnreadableClockMessage(texts::Speaker::kPreview),
+                    UsageLine::kOmitted);
   }
 
   const std::optional<Schedule> schedule = ReadSchedule(tail);
@@ -135,12 +147,12 @@ std::optional<int> PreviewSchedule(std::string_view rawTail, Date today,
   }
   const CountWritten written =
       word == kOption ? CountWritten::kDefault : CountWritten::kAfterEquals;
-  return ListDates(*schedule, written, *start.date, today, *count, target);
+  return ListDates(*schedule, written, start.from.value_or(*today), *today, *count, target);
 }
 
-Characters QuotingCharacters(std::string_view rawTail, EncodingQuery askEncoding) {
-  if (!HasHighBytes(rawTail)) return Characters::kAsciiOnly;
-  return askEncoding() == Encoding::kUtf8 ? Characters::kUtf8 : Characters::kAsciiOnly;
+Repertoire QuotingRepertoire(std::string_view rawTail, EncodingQuery askEncoding) {
+  if (!HasHighBytes(rawTail)) return Repertoire::kAsciiOnly;
+  return askEncoding() == Encoding::kUtf8 ? Repertoire::kUtf8 : Repertoire::kAsciiOnly;
 }
 
 std::optional<int> PreviewIfAsked(std::span<const char* const> arguments,
@@ -148,12 +160,21 @@ std::optional<int> PreviewIfAsked(std::span<const char* const> arguments,
   if (arguments.empty() || !std::string_view(arguments[0]).starts_with(kOption)) {
     return std::nullopt;
   }
+  // A command line too long for the memory left is told as the preview tells it, until the
+  // line shows that it asks for none.
+  ChooseEndings(Endings::kPlainText);
   DescriptorWriter output(kStandardOutput);
   DescriptorWriter errors(kStandardError);
   const std::string rawTail = ReadRawTail(arguments);
-  const PreviewTarget target{&output, &errors, TextLineEnd(),
-                             QuotingCharacters(rawTail, askEncoding)};
-  return PreviewSchedule(rawTail, ReadSystemDate(), target);
+  const PreviewTarget target{
+      &output,
+      &errors,
+      TextLineEnd(),
+      {QuotingRepertoire(rawTail, askEncoding), kSystemWords.notation},
+  };
+  const std::optional<int> status = PreviewSchedule(rawTail, ReadSystemDate(), target);
+  if (!status) ChooseEndings(Endings::kReported);
+  return status;
 }
 
 }  // namespace quelb

@@ -24,13 +24,13 @@ struct Preview {
   std::string errors;
 };
 
-Preview PreviewOf(std::string_view rawTail, Date today = kMonday, std::string_view lineEnd = "\n",
-                  int outputFails = 0) {
+Preview PreviewOf(std::string_view rawTail, std::optional<Date> today = kMonday,
+                  std::string_view lineEnd = "\n", int outputFails = 0) {
   RecordingWriter output;
   RecordingWriter errors;
   output.failWith = outputFails;
-  const std::optional<int> status =
-      PreviewSchedule(rawTail, today, {&output, &errors, lineEnd, Characters::kUtf8});
+  const std::optional<int> status = PreviewSchedule(
+      rawTail, today, {&output, &errors, lineEnd, {Repertoire::kUtf8, EscapeNotation::kC}});
   return {status, output.Take(), errors.Take()};
 }
 
@@ -65,8 +65,14 @@ TEST(PreviewSchedule, CountsOfDates) {
     size_t lines;
   };
   const Case cases[] = {
-      {"--next MON x", 7},     {"--next=1 MON x", 1},       {"--next=1000 MON x", 1000},
-      {"--next=007 MON x", 7}, {"--next=1000 =31 x", 1000},
+      {"--next MON x", 7},
+      {"--next=1 MON x", 1},
+      {"--next=1000 MON x", 1000},
+      {"--next=007 MON x", 7},
+      {"--next=1000 =31 x", 1000},
+      // Leading zeros, however many.
+      {"--next=00002 MON x", 2},
+      {"--next=00000000000000000000001000 MON x", 1000},
   };
   for (const Case& c : cases) {
     const Preview preview = PreviewOf(c.tail);
@@ -79,13 +85,13 @@ TEST(PreviewSchedule, CountsOfDates) {
 }
 
 TEST(PreviewSchedule, TheListEndsWithTheCalendar) {
-  Preview preview = PreviewOf("--next MON x", {9999, 12, 25});
+  Preview preview = PreviewOf("--next MON x", Date{9999, 12, 25});
   EXPECT_EQ(preview.status, 0);
   EXPECT_EQ(DatesOf(preview), "9999-12-27 Mon\nNo later date: the calendar ends on 9999-12-31.\n");
-  preview = PreviewOf("--next =15 x", {9999, 12, 25});
+  preview = PreviewOf("--next =15 x", Date{9999, 12, 25});
   EXPECT_EQ(preview.status, 1);
   EXPECT_EQ(DatesOf(preview), "No later date: the calendar ends on 9999-12-31.\n");
-  preview = PreviewOf("--next=2 =01 x", {1, 1, 1});
+  preview = PreviewOf("--next=2 =01 x", Date{1, 1, 1});
   EXPECT_EQ(preview.status, 0);
   EXPECT_EQ(DatesOf(preview), "0001-01-01 Mon (today)\n0001-02-01 Thu\n");
 }
@@ -179,6 +185,28 @@ TEST(PreviewSchedule, WhatARunCannotReadIsOneLineOnStandardError) {
   EXPECT_EQ(PreviewOf("--next FIR " + std::string(30000, 'x')).status, 1);
 }
 
+// A run reads the date first and stops there when the clock gives none of the years 1 to
+// 9999, whatever the schedule; the preview's own misuse is told first.
+TEST(PreviewSchedule, AClockWithoutADateIsWhatARunCannotRead) {
+  const std::string says =
+      "quelb: the clock gives no local date of the years 0001 to 9999 (check the system's clock "
+      "and time zone): a run would stop with run-time error 5, Illegal function call\n";
+  for (const char* tail : {"--next MON x", "--next=2 --from=2030-01-01 MON x", "--next FIR x",
+                           "--next YNN", "--next =1"}) {
+    SCOPED_TRACE(std::string("case: ") + tail);
+    const Preview preview = PreviewOf(tail, std::nullopt);
+    EXPECT_EQ(preview.status, 2);
+    EXPECT_EQ(preview.output, "");
+    EXPECT_EQ(preview.errors, says);
+  }
+  for (const char* tail : {"--next=x MON", "--next", "--next --from=2030-02-30 MON x"}) {
+    SCOPED_TRACE(std::string("case: ") + tail);
+    const Preview preview = PreviewOf(tail, std::nullopt);
+    EXPECT_EQ(preview.status, 2);
+    EXPECT_EQ(preview.errors, PreviewOf(tail).errors);
+  }
+}
+
 TEST(PreviewSchedule, AMisusedOptionIsAUsageMessage) {
   struct Case {
     std::string tail;
@@ -190,6 +218,8 @@ TEST(PreviewSchedule, AMisusedOptionIsAUsageMessage) {
       {"--next=x MON x", "in \"--next=x\"" + count},
       {"--next=1001 MON x", "in \"--next=1001\"" + count},
       {"--next=99999999999999999999 MON", "in \"--next=99999999999999999999\"" + count},
+      {"--next=00000 MON", "in \"--next=00000\"" + count},
+      {"--next=0001001 MON", "in \"--next=0001001\"" + count},
       {"--next=-1 MON", "in \"--next=-1\"" + count},
       {"--next=+5 MON", "in \"--next=+5\"" + count},
       {"--next= MON", "in \"--next=\"" + count},
@@ -308,23 +338,23 @@ Encoding CountedSingleByte() {
 
 // Only the bytes above 0x7F are quoted by the locale's character set, so a plain tail is
 // quoted without asking it.
-TEST(QuotingCharacters, TheLocaleIsAskedOnlyForATailWithAByteAbove0x7F) {
+TEST(QuotingRepertoire, TheLocaleIsAskedOnlyForATailWithAByteAbove0x7F) {
   struct Case {
     const char* name;
     std::string tail;
     EncodingQuery locale;
-    Characters characters;
+    Repertoire repertoire;
     int asks;
   };
   const Case cases[] = {
-      {"plain, UTF-8", "--next MON x\t\x1b[7m", CountedUtf8, Characters::kAsciiOnly, 0},
-      {"a byte above 0x7F, UTF-8", "--next MON caf\xc3\xa9", CountedUtf8, Characters::kUtf8, 1},
+      {"plain, UTF-8", "--next MON x\t\x1b[7m", CountedUtf8, Repertoire::kAsciiOnly, 0},
+      {"a byte above 0x7F, UTF-8", "--next MON caf\xc3\xa9", CountedUtf8, Repertoire::kUtf8, 1},
       {"a byte above 0x7F, one byte a glyph", "--next MON caf\xc3\xa9", CountedSingleByte,
-       Characters::kAsciiOnly, 1},
+       Repertoire::kAsciiOnly, 1},
   };
   for (const Case& c : cases) {
     timesAsked = 0;
-    EXPECT_EQ(QuotingCharacters(c.tail, c.locale), c.characters) << c.name;
+    EXPECT_EQ(QuotingRepertoire(c.tail, c.locale), c.repertoire) << c.name;
     EXPECT_EQ(timesAsked, c.asks) << c.name;
   }
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/system_words.h"
 #include "app/texts.h"
 #include "host/process/process.h"
 #include "host/system/clock.h"
@@ -22,9 +23,6 @@ namespace {
 
 constexpr std::string_view kLongOption = "--quiet";
 constexpr std::string_view kShortOption = "-q";
-
-// The quiet run asks nothing of the locale: every byte beyond ASCII is shown escaped.
-constexpr Characters kQuietCharacters = Characters::kAsciiOnly;
 
 // The rest of the line after a first word of --quiet or -q, read as a run reads its tail.
 std::optional<CommandTail> QuietRunTail(std::string_view rawTail) {
@@ -69,42 +67,49 @@ int Launch(const std::string& command, const QuietTarget& target) {
   const InterpreterEnd end = target.startAndWait(path, command);
   const int error = StartError(end.start);
   if (error == 0) return end.status;
-  return Tell(target, texts::InterpreterNotStartedMessage(path, error, kQuietCharacters), error);
+  return Tell(target, texts::InterpreterNotStartedMessage(path, end.start, target.characters),
+              error);
 }
 
 // The note the preview gives first on a likely mistake in the schedule, if any. A quiet run
 // lists no dates, so no count of them can have been mistaken for the schedule.
-std::optional<std::string> FirstNote(const Schedule& schedule) {
-  std::vector<std::string> notes =
-      LikelyMistakeNotes(schedule, CountWritten::kNone, kQuietCharacters);
+std::optional<std::string> FirstNote(const Schedule& schedule, Characters characters) {
+  std::vector<std::string> notes = LikelyMistakeNotes(schedule, CountWritten::kNone, characters);
   if (notes.empty()) return std::nullopt;
   return std::move(notes.front());
 }
 
-int RunQuietTail(const CommandTail& tail, Date today, const QuietTarget& target) {
+int RunQuietTail(const CommandTail& tail, std::optional<Date> today, const QuietTarget& target) {
+  // A run reads the date before the schedule, and stops there.
+  if (!today) {
+    return Tell(target, texts::UnreadableClockMessage(texts::Speaker::kQuietRun),
+                kIllegalFunctionCall);
+  }
   // Checked whatever today is, so that a mistake shows on the first run, not weeks later: what
   // a run cannot read, then a likely mistake, whose note names the form meant, even where the
   // schedule never runs (=LAST x), then a schedule that never runs.
   const std::optional<Schedule> schedule = ReadSchedule(tail);
   if (const std::optional<ScheduleFault> fault = FaultOf(schedule)) {
-    return Tell(target,
-                texts::FaultMessage(*fault, tail.text, kQuietCharacters, texts::Speaker::kQuietRun),
-                FaultStatus(*fault));
+    return Tell(
+        target,
+        texts::FaultMessage(*fault, tail.text, target.characters, texts::Speaker::kQuietRun),
+        FaultStatus(*fault));
   }
-  if (const std::optional<std::string> note = FirstNote(*schedule)) {
+  if (const std::optional<std::string> note = FirstNote(*schedule, target.characters)) {
     return Tell(target, texts::LikelyMistakeMessage(*note), kScheduleNeverRuns);
   }
   if (!RunsOnSomeDay(*schedule)) {
-    return Tell(target, texts::NeverRunsMessage(*schedule, kQuietCharacters), kScheduleNeverRuns);
+    return Tell(target, texts::NeverRunsMessage(*schedule, target.characters), kScheduleNeverRuns);
   }
   // Every other verdict is a refusal: a fault would have been told on every date.
-  if (!StartsTheCommand(JudgeSchedule(*schedule, FactsOf(today)))) return 0;
+  if (!StartsTheCommand(JudgeSchedule(*schedule, FactsOf(*today)))) return 0;
   return Launch(schedule->command, target);
 }
 
 }  // namespace
 
-std::optional<int> RunQuietly(std::string_view rawTail, Date today, const QuietTarget& target) {
+std::optional<int> RunQuietly(std::string_view rawTail, std::optional<Date> today,
+                              const QuietTarget& target) {
   const std::optional<CommandTail> tail = QuietRunTail(rawTail);
   if (!tail) return std::nullopt;
   return RunQuietTail(*tail, today, target);
@@ -124,8 +129,12 @@ std::optional<int> RunQuietlyIfAsked(std::span<const char* const> arguments) {
   }
   StartProcess(Endings::kQuiet);
   DescriptorWriter errors(kStandardError);
-  return RunQuietTail(*tail, ReadSystemDate(),
-                      {&errors, TextLineEnd(), FindInterpreterPath, StartAndWait});
+  const QuietTarget target{&errors,
+                           TextLineEnd(),
+                           {kSystemWords.quietRepertoire, kSystemWords.notation},
+                           FindInterpreterPath,
+                           StartAndWait};
+  return RunQuietTail(*tail, ReadSystemDate(), target);
 }
 
 }  // namespace quelb

@@ -10,6 +10,7 @@
 
 #include "host/process/launch.h"
 #include "host/system/writer.h"
+#include "schedule/description.h"
 #include "util/date.h"
 
 namespace quelb {
@@ -23,6 +24,8 @@ inline constexpr int kScheduleNeverRuns = 125;
 struct QuietTarget {
   Writer* errors = nullptr;
   std::string_view lineEnd = "\n";
+  // How its line quotes the command line's text, asking no locale.
+  Characters characters = {Repertoire::kAsciiOnly, EscapeNotation::kC};
   // The program's own are FindInterpreterPath and StartAndWait (host/process/launch.h).
   std::string (*interpreter)() = nullptr;
   InterpreterEnd (*startAndWait)(const std::string& path, std::string_view command) = nullptr;
@@ -31,9 +34,11 @@ struct QuietTarget {
 // The quiet run a raw command tail asks for, on the date `today`, as its
 // exit status: the command's own after it ran; 0 for a day the schedule does not name; 125 for
 // a schedule that runs on no date, the monthly form without its day, or a likely mistake that
-// the preview would note, whatever today is; the error number (5, 7, 13) of a run-time error.
-// None when the tail's first word is neither --quiet nor -q.
-std::optional<int> RunQuietly(std::string_view rawTail, Date today, const QuietTarget& target);
+// the preview would note, whatever today is; the error number (5, 7, 13) of a run-time error, 5
+// for a clock that gives no date (`today` none), as a run reads it first. None when the tail's
+// first word is neither --quiet nor -q.
+std::optional<int> RunQuietly(std::string_view rawTail, std::optional<Date> today,
+                              const QuietTarget& target);
 
 // The program's own quiet run, when its command line asks for one: standard error, today's
 // date, the interpreter of the environment. Costs any other run only a look at its first

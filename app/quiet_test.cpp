@@ -39,12 +39,16 @@ struct Quiet {
   std::string errors;
 };
 
-Quiet QuietOf(std::string_view rawTail, Date today = kMonday, InterpreterEnd end = {},
-              std::string_view lineEnd = "\n") {
+// The Linux quoting: C's notation, every byte beyond ASCII escaped.
+constexpr Characters kLinuxQuoting = {Repertoire::kAsciiOnly, EscapeNotation::kC};
+
+Quiet QuietOf(std::string_view rawTail, std::optional<Date> today = kMonday,
+              InterpreterEnd end = {}, std::string_view lineEnd = "\n",
+              Characters characters = kLinuxQuoting) {
   fake = {.end = end};
   RecordingWriter errors;
   const std::optional<int> status =
-      RunQuietly(rawTail, today, {&errors, lineEnd, FakeInterpreter, FakeStartAndWait});
+      RunQuietly(rawTail, today, {&errors, lineEnd, characters, FakeInterpreter, FakeStartAndWait});
   return {status, errors.Take()};
 }
 
@@ -201,6 +205,13 @@ TEST(RunQuietly, StatusesLinesAndLaunches) {
        "quelb: the interpreter \"/bin/fake\\x1B]sh\" could not be started for lack of memory: "
        "the run stops with run-time error 7, Out of memory\n",
        "x"},
+      {"-q MON x",
+       {2027, 2, 15},
+       {.start = StartOutcome::kProcessLimit},
+       7,
+       "quelb: the interpreter \"/bin/fake\\x1B]sh\" could not be started at the limit on "
+       "processes: the run stops with run-time error 7, Out of memory\n",
+       "x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("case: " + c.tail.substr(0, 30) + " on " + IsoDateText(c.date));
@@ -244,6 +255,44 @@ TEST(RunQuietly, TheLineEndsAsTheSystemsLinesAndHoldsNoRawControlByte) {
     }
     EXPECT_NE(line.find(c.shown), std::string::npos) << line;
   }
+}
+
+// A run reads the date before the schedule and stops there when the clock gives none of the
+// years 1 to 9999: so does the quiet run, whatever the schedule.
+TEST(RunQuietly, AClockWithoutADateStopsTheRunWithAnIllegalFunctionCall) {
+  for (const char* tail : {"-q MON x", "-q FIR x", "-q YNN", "-q", "-q Mon-Fri x"}) {
+    const Quiet quiet = QuietOf(tail, std::nullopt);
+    EXPECT_EQ(quiet.status, 5) << "case: " << tail;
+    EXPECT_EQ(quiet.errors,
+              "quelb: the clock gives no local date of the years 0001 to 9999 (check the system's "
+              "clock and time zone): the run stops with run-time error 5, Illegal function call\n")
+        << "case: " << tail;
+    EXPECT_FALSE(fake.started) << "case: " << tail;
+  }
+}
+
+std::string FakeWindowsInterpreter() { return "C:\\Tools\\Jos\xc3\xa9\\cmd\x07.exe"; }
+
+// On Windows a path reads as typed, and text beyond ASCII is itself; a control byte is still
+// escaped, in a form no path can hold.
+TEST(RunQuietly, TheWindowsQuotingShowsAPathAsTyped) {
+  constexpr Characters kWindowsQuoting = {Repertoire::kUtf8, EscapeNotation::kCodePoint};
+  const Quiet quiet = QuietOf("-q F\x1b[ x", kMonday, {}, "\r\n", kWindowsQuoting);
+  EXPECT_EQ(quiet.status, 125);
+  EXPECT_TRUE(
+      quiet.errors.starts_with("quelb: never runs: only the first three letters of a day "
+                               "word count, and \"F<U+001B>[\" names no weekday"))
+      << quiet.errors;
+  fake = {.end = {.start = StartOutcome::kRefused}};
+  RecordingWriter errors;
+  EXPECT_EQ(
+      RunQuietly("-q MON x", kMonday,
+                 {&errors, "\r\n", kWindowsQuoting, FakeWindowsInterpreter, FakeStartAndWait}),
+      5);
+  EXPECT_EQ(
+      errors.Take(),
+      "quelb: the interpreter \"C:\\Tools\\Jos\xc3\xa9\\cmd<U+0007>.exe\" could not be started: "
+      "the run stops with run-time error 5, Illegal function call\r\n");
 }
 
 }  // namespace

@@ -31,16 +31,16 @@ void PrintLines(Console& console, const texts::NoticeGroup& lines) {
 }
 
 void PrintClosingNotice(Console& console) {
-  console.SetForeground(kRed);
+  console.SetForeground(kRed, ErrorSite::kNoticeMakerColour);
   PrintLines(console, texts::kNoticeMaker);
-  console.SetForeground(kBrown);
+  console.SetForeground(kBrown, ErrorSite::kNoticePostalColour);
   console.PrintLine("");
   PrintLines(console, texts::kNoticePostal);
-  console.SetForeground(kLightGrey);
+  console.SetForeground(kLightGrey, ErrorSite::kNoticeElectronicColour);
   console.PrintLine("");
   PrintLines(console, texts::kNoticeElectronic);
   console.PrintLine("");
-  console.SetForeground(kWhite);
+  console.SetForeground(kWhite, ErrorSite::kNoticeBoardColour);
   PrintLines(console, texts::kNoticeBoard);
 }
 
@@ -48,25 +48,33 @@ void PrintClosingNotice(Console& console) {
 // the run with an illegal function call.
 Schedule ReadScheduleOrStop(Console& console, const CommandTail& tail) {
   std::optional<Schedule> schedule = ReadSchedule(tail);
-  // The report's address names this line, 0001:0034 as users see it: it stays where it is.
-  if (!schedule) RunTimeError(console, kIllegalFunctionCall);
+  if (!schedule) RunTimeError(console, kIllegalFunctionCall, ErrorSite::kMaskTooShort);
   return *std::move(schedule);
+}
+
+// The date as the weekday reckoning reads it, or, for a clock that gives no date of the years 1
+// to 9999, the end of the run with an illegal function call where the date is read: a date
+// made up by clamping would name another weekday.
+Date ReadToday(Console& console) {
+  const std::optional<Date> date = ReadSystemDate();
+  if (!date) RunTimeError(console, kIllegalFunctionCall, ErrorSite::kDateUnreadable);
+  return *date;
 }
 
 }  // namespace
 
 void PrintBanner(Console& console) {
   console.ClearScreen();
-  console.SetForeground(kWhite);
+  console.SetForeground(kWhite, ErrorSite::kBannerColour);
   console.PrintLine(texts::kBanner);
   console.PrintLine("");
-  console.SetForeground(kGreen);
+  console.SetForeground(kGreen, ErrorSite::kRunLinesColour);
 }
 
 void RunSchedule(Console& console, std::span<const char* const> arguments) {
   PrintBanner(console);
 
-  const Date date = ReadSystemDate();
+  const Date date = ReadToday(console);
   console.PrintText(texts::kThisIs);
   console.PrintLine(ReckonWeekday(date).todayName);
 

@@ -17,6 +17,20 @@ std::string_view StopsWith(Speaker speaker) {
   return speaker == Speaker::kPreview ? "a run would stop with " : "the run stops with ";
 }
 
+// What kept the interpreter from starting, where the system said.
+std::string_view WhyNotStarted(StartOutcome start) {
+  switch (start) {
+    case StartOutcome::kNoMemory:
+      return " for lack of memory";
+    case StartOutcome::kProcessLimit:
+      return " at the limit on processes";
+    case StartOutcome::kStarted:
+    case StartOutcome::kRefused:
+      break;
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string_view RefusedDay(const Schedule& schedule) {
@@ -82,10 +96,17 @@ std::string LikelyMistakeMessage(std::string_view note) {
   return "not run, as the schedule is probably not what was meant: " + std::string(note);
 }
 
-std::string InterpreterNotStartedMessage(std::string_view path, int error, Characters characters) {
+std::string UnreadableClockMessage(Speaker speaker) {
+  return "the clock gives no local date of the years 0001 to 9999 (check the system's clock and "
+         "time zone): " +
+         std::string(StopsWith(speaker)) + RunTimeErrorWords(kIllegalFunctionCall);
+}
+
+std::string InterpreterNotStartedMessage(std::string_view path, StartOutcome start,
+                                         Characters characters) {
   return "the interpreter " + Quoted(path, characters) + " could not be started" +
-         (error == kOutOfMemory ? " for lack of memory" : "") + ": the run stops with " +
-         RunTimeErrorWords(error);
+         std::string(WhyNotStarted(start)) + ": the run stops with " +
+         RunTimeErrorWords(StartError(start));
 }
 
 }  // namespace quelb::texts

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/process/launch.h"
 #include "schedule/description.h"
 #include "schedule/forms.h"
 #include "schedule/verdict.h"
@@ -94,7 +95,12 @@ std::string NeverRunsMessage(const Schedule& schedule, Characters characters);
 // that nothing is run, then the note's own words.
 std::string LikelyMistakeMessage(std::string_view note);
 
-// Why a quiet run's interpreter at `path` did not start, with run-time error `error`.
-std::string InterpreterNotStartedMessage(std::string_view path, int error, Characters characters);
+// Why a clock that gives no date of the calendar stops a run where it reads the date.
+std::string UnreadableClockMessage(Speaker speaker);
+
+// Why a quiet run's interpreter at `path` did not start, as the system told it, and the run-time
+// error that stops the run.
+std::string InterpreterNotStartedMessage(std::string_view path, StartOutcome start,
+                                         Characters characters);
 
 }  // namespace quelb::texts

@@ -122,29 +122,38 @@ bool IsSafeToShow(std::string_view text) {
   return true;
 }
 
+constexpr Characters kUtf8 = {Repertoire::kUtf8, EscapeNotation::kC};
+
 void CheckPreview(const CommandTail& tail, Date start) {
-  Check(IsSafeToShow(Quoted(tail.asTyped, Characters::kUtf8)), "the quoted tail is safe to show");
-  for (const char byte : Quoted(tail.asTyped, Characters::kAsciiOnly)) {
-    Check(byte >= 0x20 && byte < 0x7F, "the tail quoted for ASCII alone is printable ASCII");
+  for (const EscapeNotation notation : {EscapeNotation::kC, EscapeNotation::kCodePoint}) {
+    Check(IsSafeToShow(Quoted(tail.asTyped, {Repertoire::kUtf8, notation})),
+          "the quoted tail is safe to show");
+    for (const char byte : Quoted(tail.asTyped, {Repertoire::kAsciiOnly, notation})) {
+      Check(byte >= 0x20 && byte < 0x7F, "the tail quoted for ASCII alone is printable ASCII");
+    }
   }
   const std::optional<Schedule> schedule = ReadSchedule(tail);
   if (FaultOf(schedule)) return;
-  Check(IsSafeToShow(DescribeReading(*schedule, Characters::kUtf8)), "the reading is safe to show");
+  Check(IsSafeToShow(DescribeReading(*schedule, kUtf8)), "the reading is safe to show");
   for (const CountWritten count :
        {CountWritten::kDefault, CountWritten::kAfterEquals, CountWritten::kNone}) {
-    for (const std::string& note : LikelyMistakeNotes(*schedule, count, Characters::kUtf8)) {
+    for (const std::string& note : LikelyMistakeNotes(*schedule, count, kUtf8)) {
       Check(note.starts_with("Note: ") && IsSafeToShow(note), "a note is one line, safe to show");
     }
-    // As a quiet run words them, each byte beyond ASCII escaped.
-    for (const std::string& note : LikelyMistakeNotes(*schedule, count, Characters::kAsciiOnly)) {
+    // As the quiet runs word them: every byte beyond ASCII escaped on Linux, as itself on Windows.
+    for (const std::string& note :
+         LikelyMistakeNotes(*schedule, count, {Repertoire::kAsciiOnly, EscapeNotation::kC})) {
       for (const char byte : note) {
         Check(byte >= 0x20 && byte < 0x7F, "a note quoted for ASCII alone is printable ASCII");
       }
     }
+    for (const std::string& note :
+         LikelyMistakeNotes(*schedule, count, {Repertoire::kUtf8, EscapeNotation::kCodePoint})) {
+      Check(IsSafeToShow(note), "a note in code points is safe to show");
+    }
   }
   if (!RunsOnSomeDay(*schedule)) {
-    Check(IsSafeToShow(NeverRunsReason(*schedule, Characters::kUtf8)),
-          "the reason is safe to show");
+    Check(IsSafeToShow(NeverRunsReason(*schedule, kUtf8)), "the reason is safe to show");
     Check(NextRunDates(*schedule, start, 1).empty(),
           "a schedule that runs on no day lists no date");
     return;

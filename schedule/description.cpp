@@ -1,4 +1,5 @@
-// The preview's words, and the quoting of the command line's text.
+// The schedule's words, the notes on its likely mistakes among them, and the quoting of the
+// command line's text.
 #include "schedule/description.h"
 
 #include <algorithm>
@@ -38,8 +39,8 @@ void AppendHex(std::string& text, unsigned value, int digits) {
     text += kHexDigits[(value >> shift) & 0xF];
 }
 
-// One ASCII byte as it stands inside the quotes.
-void AppendAscii(std::string& shown, char byte) {
+// One ASCII byte as it stands inside the quotes, C style.
+void AppendAsciiC(std::string& shown, char byte) {
   switch (byte) {
     case '"':
       shown += "\\\"";
@@ -62,6 +63,69 @@ void AppendAscii(std::string& shown, char byte) {
     return;
   }
   shown += byte;
+}
+
+// <U+0007>: at least four hex digits, as many as the code point needs.
+void AppendCodePointEscape(std::string& shown, char32_t code) {
+  int digits = 4;
+  while (digits < 6 && (code >> (4 * digits)) != 0) ++digits;
+  shown += "<U+";
+  AppendHex(shown, code, digits);
+  shown += '>';
+}
+
+// Whether the text at a < would read as one of the code point notation's escapes.
+bool BeginsAnEscape(std::string_view text) {
+  return text.starts_with("<U+") || text.starts_with("<0x");
+}
+
+// The ASCII byte at the start of `text` in the code point notation.
+void AppendAsciiCodePoint(std::string& shown, std::string_view text) {
+  const char byte = text[0];
+  if (byte < 0x20 || byte == 0x7F || BeginsAnEscape(text)) {
+    AppendCodePointEscape(shown, static_cast<unsigned char>(byte));
+    return;
+  }
+  shown += byte;
+}
+
+// A byte above 0x7F that is shown as no character of its own.
+void AppendByteEscape(std::string& shown, unsigned char byte, EscapeNotation notation) {
+  shown += notation == EscapeNotation::kC ? "\\x" : "<0x";
+  AppendHex(shown, byte, 2);
+  if (notation == EscapeNotation::kCodePoint) shown += '>';
+}
+
+// An escaped code point: \u names one of four hex digits, \U one of eight, as in C.
+void AppendCharacterEscape(std::string& shown, char32_t code, EscapeNotation notation) {
+  if (notation == EscapeNotation::kCodePoint) {
+    AppendCodePointEscape(shown, code);
+    return;
+  }
+  const bool fourDigits = code <= 0xFFFF;
+  shown += fourDigits ? "\\u" : "\\U";
+  AppendHex(shown, code, fourDigits ? 4 : 8);
+}
+
+// The sequence at the start of `text`, beyond ASCII, as it stands inside the quotes: the bytes
+// it takes.
+size_t AppendBeyondAscii(std::string& shown, std::string_view text, Characters characters) {
+  const Utf8Sequence sequence =
+      characters.repertoire == Repertoire::kUtf8 ? DecodeUtf8(text) : Utf8Sequence{};
+  // An unpaired surrogate, as the Windows command line keeps one, is a code point to name there;
+  // C's notation has no \u for it, and shows its bytes.
+  const bool namedSurrogate =
+      sequence.kind == Utf8Kind::kSurrogate && characters.notation == EscapeNotation::kCodePoint;
+  if (sequence.kind != Utf8Kind::kCharacter && !namedSurrogate) {
+    AppendByteEscape(shown, static_cast<unsigned char>(text[0]), characters.notation);
+    return 1;
+  }
+  if (namedSurrogate || IsEscapedCodePoint(sequence.code)) {
+    AppendCharacterEscape(shown, sequence.code, characters.notation);
+  } else {
+    shown += text.substr(0, sequence.length);
+  }
+  return sequence.length;
 }
 
 std::string_view FormName(ScheduleForm form) {
@@ -297,29 +361,16 @@ std::string JoinedWords(const std::vector<std::string>& words, std::string_view 
 std::string Quoted(std::string_view text, Characters characters) {
   std::string shown = "\"";
   while (!text.empty()) {
-    const auto byte = static_cast<unsigned char>(text[0]);
-    if (byte < 0x80) {
-      AppendAscii(shown, text[0]);
-      text.remove_prefix(1);
-      continue;
-    }
-    const Utf8Sequence sequence =
-        characters == Characters::kUtf8 ? DecodeUtf8(text) : Utf8Sequence{};
-    if (sequence.kind != Utf8Kind::kCharacter) {
-      shown += "\\x";
-      AppendHex(shown, byte, 2);
-      text.remove_prefix(1);
-      continue;
-    }
-    if (IsEscapedCodePoint(sequence.code)) {
-      // \\u names a code point of four hex digits, \\U one of eight, as in C.
-      const bool fourDigits = sequence.code <= 0xFFFF;
-      shown += fourDigits ? "\\u" : "\\U";
-      AppendHex(shown, sequence.code, fourDigits ? 4 : 8);
+    if (static_cast<unsigned char>(text[0]) >= 0x80) {
+      text.remove_prefix(AppendBeyondAscii(shown, text, characters));
     } else {
-      shown += text.substr(0, sequence.length);
+      if (characters.notation == EscapeNotation::kC) {
+        AppendAsciiC(shown, text[0]);
+      } else {
+        AppendAsciiCodePoint(shown, text);
+      }
+      text.remove_prefix(1);
     }
-    text.remove_prefix(sequence.length);
   }
   return shown + "\"";
 }

@@ -18,13 +18,33 @@ namespace quelb {
 // the last.
 std::string JoinedWords(const std::vector<std::string>& words, std::string_view last);
 
-// How the characters beyond ASCII are shown: as the UTF-8 they are, for a terminal that reads
-// UTF-8, or every such byte escaped as \xHH, for one that does not.
-enum class Characters { kUtf8, kAsciiOnly };
+// Which characters beyond ASCII a quoted text shows as themselves: those of UTF-8, for a
+// terminal that reads UTF-8, or none, every byte beyond ASCII escaped, for one that does not.
+enum class Repertoire { kUtf8, kAsciiOnly };
 
-// `text` in double quotes, C style: \" and \\, \t and \n, \xHH for other control bytes and for
-// bytes that are no UTF-8; \uHHHH, or \UHHHHHHHH above U+FFFF, for the code points of the
-// categories Cc, Cf, Zl, Zp, Co and Cn (the C1 controls, direction marks, tags, unassigned).
+// How a quoted text writes what it does not show as itself.
+enum class EscapeNotation {
+  // C's, the convention on Linux: \" and \\ for the quote and the backslash, \t, \n, \xHH for
+  // other control bytes and bytes that are no UTF-8, \uHHHH or \UHHHHHHHH for a code point.
+  kC,
+  // For Windows, whose commands are full of paths that must read as typed: the quote and the
+  // backslash are themselves, and every escape is <U+0007> (four to six hex digits) or <0xFF>
+  // for a byte that is no UTF-8, forms no Windows path can hold. A < that would begin one of
+  // them is itself written <U+003C>, so that every such form is an escape.
+  kCodePoint,
+};
+
+// How the text of the command line is quoted: the system's notation, and the characters the
+// reader's encoding shows.
+struct Characters {
+  Repertoire repertoire;
+  EscapeNotation notation;
+  bool operator==(const Characters&) const = default;
+};
+
+// `text` in double quotes, with every control byte, every byte that is no UTF-8 (or, for
+// Repertoire::kAsciiOnly, beyond ASCII), and every code point of the categories Cc, Cf, Zl, Zp,
+// Co, Cs and Cn (the C1 controls, direction marks, tags, unassigned) escaped in the notation.
 std::string Quoted(std::string_view text, Characters characters);
 
 // The reading of a schedule without a fault: its form, the schedule as read, the days it names

@@ -15,7 +15,8 @@ namespace quelb {
 namespace {
 
 std::vector<std::string> NotesOf(std::string_view typed, CountWritten count) {
-  return LikelyMistakeNotes(*ReadSchedule(NormaliseTail(typed)), count, Characters::kUtf8);
+  return LikelyMistakeNotes(*ReadSchedule(NormaliseTail(typed)), count,
+                            {Repertoire::kUtf8, EscapeNotation::kC});
 }
 
 const std::string kOneDay = "Note: a day word names one weekday by its first three letters, so ";

@@ -9,14 +9,15 @@ namespace quelb {
 namespace {
 
 // Whether a run starts the command on a date with the facts `facts`, as first judged. Dates with
-// the same facts have the same verdict (verdict.h); a slot is found by the facts' weekday and
-// day, and holds the whole facts, so that it answers only for facts equal to them.
+// the same facts have the same verdict (verdict.h); a slot is found by the facts' weekday, day
+// and last day, and holds the whole facts, so that it answers only for facts equal to them.
 class VerdictCache {
  public:
   explicit VerdictCache(const Schedule& schedule) : schedule_(schedule) {}
 
   bool Runs(DateFacts facts) {
-    Slot& slot = slots_[static_cast<size_t>(facts.weekday) * kDays + facts.day - 1];
+    const size_t day = static_cast<size_t>(facts.weekday) * kDays + facts.day - 1;
+    Slot& slot = slots_[2 * day + (facts.lastDayOfMonth ? 1 : 0)];
     if (!slot.judged || !(slot.facts == facts)) {
       slot = {facts, StartsTheCommand(JudgeSchedule(schedule_, facts)), true};
     }
@@ -31,7 +32,7 @@ class VerdictCache {
   };
   const Schedule& schedule_;
   static constexpr size_t kDays = 31;
-  std::array<Slot, 7 * kDays> slots_{};
+  std::array<Slot, kDays * 7 * 2> slots_{};
 };
 
 }  // namespace

@@ -103,6 +103,9 @@ TEST(NextRunDates, EveryDateListedIsADateARunStartsTheCommandOn) {
       {"=L x", [](CalendarDay d) { return d.lastOfMonth; }},
       {"FIR x", [](CalendarDay) { return false; }},
       {"=32 x", [](CalendarDay) { return false; }},
+      {"=LX x", [](CalendarDay) { return false; }},
+      {"=15", [](CalendarDay) { return false; }},
+      {"=%5 x", [](CalendarDay) { return false; }},
   };
   const Date spans[][2] = {{{1999, 1, 1}, {2001, 12, 31}}, {{2096, 1, 1}, {2104, 12, 31}}};
   for (const Case& c : cases) {

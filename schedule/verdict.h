@@ -21,9 +21,11 @@ struct DateFacts {
 };
 
 // The facts of a date, its weekday by the weekday reckoning. Inline, as a list of dates asks it
-// of every date.
+// of every date; only the 28th to the 31st can end a month, so that most dates need no month's
+// length.
 inline DateFacts FactsOf(Date date) {
-  return {WeekdayOf(date), date.day, date.day == DaysInMonth(date.year, date.month)};
+  return {WeekdayOf(date), date.day,
+          date.day >= 28 && date.day == DaysInMonth(date.year, date.month)};
 }
 
 enum class VerdictKind {

@@ -10,6 +10,7 @@
 #include "host/console/console.h"
 #include "host/process/console_target.h"
 #include "host/process/process.h"
+#include "host/system/error_sites.h"
 #include "host/system/locale.h"
 #include "host/system/writer.h"
 
@@ -21,9 +22,10 @@ int main(int argc, char** argv) {
   console.Start();
   quelb::PrintBanner(console);
   if (argc > 2 && std::string_view(argv[1]) == "colour") {
-    console.SetForeground(std::atoi(argv[2]));
+    console.SetForeground(std::atoi(argv[2]), quelb::ErrorSite::kRunLinesColour);
     console.PrintLine("coloured");
     quelb::EndRun(console, 0);
   }
-  quelb::RunTimeError(console, argc > 1 ? std::atoi(argv[1]) : 5);
+  quelb::RunTimeError(console, argc > 1 ? std::atoi(argv[1]) : 5,
+                      quelb::ErrorSite::kInterpreterNotStarted);
 }

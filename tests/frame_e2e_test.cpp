@@ -528,6 +528,41 @@ TEST(Console, TheLocaleIsLookedUpOnlyForATextThatNeedsIt) {
   }
 }
 
+// A piece longer than the console's own buffer takes the general path, which on a terminal
+// written like a stream (TERM=dumb) could ask the locale for stand-ins: a plain one needs none,
+// and asks nothing; one with a byte above 0x7F asks once.
+TEST(OddTerminals, ALongPlainPieceOnADumbTerminalAsksNoLocale) {
+  const std::vector<std::string> told = {std::string("LD_PRELOAD=") + QUELB_FAKETIME_LIBRARY + ":" +
+                                         QUELB_REPORT_NEWLOCALE_LIBRARY};
+  struct Case {
+    const char* name;
+    std::string command;
+    size_t lookUps;
+  };
+  const Case cases[] = {
+      {"300 plain bytes", std::string(300, 'x'), 0},
+      {"300 plain bytes and a byte above 0x7F", std::string(300, 'x') + "Ã©", 1},
+  };
+  for (const Case& c : cases) {
+    TerminalRun run;
+    run.term = "dumb";
+    run.env = told;
+    run.args = {"TUE", c.command};
+    const auto result = RunOnTerminal(run);
+    EXPECT_EQ(result.exitCode, 0) << c.name;
+    std::string unwrapped = result.bytes;
+    std::erase(unwrapped, '\r');
+    std::erase(unwrapped, '\n');
+    EXPECT_NE(unwrapped.find(c.command + " will not be ran."), std::string::npos) << c.name;
+    size_t lookUps = 0;
+    for (size_t at = result.bytes.find("newlocale"); at != std::string::npos;
+         at = result.bytes.find("newlocale", at + 1)) {
+      ++lookUps;
+    }
+    EXPECT_EQ(lookUps, c.lookUps) << c.name;
+  }
+}
+
 TEST(OddTerminals, ADumbTerminalGetsNoRawControlByte) {
   TerminalRun run;
   run.term = "dumb";

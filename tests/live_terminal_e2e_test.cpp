@@ -438,6 +438,86 @@ TEST(JobControl, AStopWhileTheCommandRunsIsTheCommands) {
   EXPECT_TRUE(result.cursorVisible);
 }
 
+TEST(JobControl, StartedInTheBackgroundUnderTostopTheRunStopsAtItsFirstWrite) {
+  // Under stty tostop a write from the background raises SIGTTOU: the program stops there,
+  // as the shell expects of a job, until fg brings it to the foreground, where it runs to its
+  // end. The shell waits up to five seconds for the stop, told by the job's process state.
+  TerminalRun run = e2e::InJobControlShell(
+      std::string("stty tostop; '") + QUELB_BINARY +
+      "' TUE x & job=$!; state() { sed 's/.*) //' /proc/$job/stat | cut -c1; }; i=0; "
+      "while [ $i -lt 50 ] && [ \"$(state)\" != T ]; do sleep 0.1; i=$((i+1)); done; "
+      "echo state-$(state); fg >/dev/null; echo ended-$?; stty -tostop");
+  run.timeoutMs = 15000;
+  const auto result = RunOnTerminal(run);
+  ASSERT_FALSE(result.timedOut) << result.Text();
+  const std::string text = result.Text();
+  // The screen is cleared once the program runs in the foreground: the shell's line is in
+  // the bytes.
+  EXPECT_NE(result.bytes.find("state-T"), std::string::npos) << "stopped in the background\n"
+                                                             << result.bytes;
+  EXPECT_NE(text.find("Today is not TUE. Event x will not be ran."), std::string::npos) << text;
+  EXPECT_NE(text.find(kNoticeEnd + std::string("\nended-0")), std::string::npos) << text;
+  EXPECT_TRUE(result.echoOn);
+  EXPECT_TRUE(result.cursorVisible);
+  EXPECT_EQ(result.scrollBottom, 0);
+}
+
+TEST(KeyPrompt, AHangUpEndsTheWaitAlsoAfterAContinue) {
+  // The terminal goes away while the prompt waits, its hang-up ignored as under nohup: the
+  // wait ends, whether or not a continue made the console take the terminal back first, and
+  // also while it does.
+  struct Case {
+    const char* name;
+    std::vector<harness::Action> before;
+  };
+  const Case cases[] = {
+      {"a hang-up", {}},
+      {"a continue, then a hang-up", {{.signal = SIGCONT}, {.delayMs = 300}}},
+      {"a hang-up as the terminal is taken back after a continue", {{.signal = SIGCONT}}},
+      // Started by the harness, the program leads a process group that no shell of its session
+      // controls: the stop is dropped, but the program puts the terminal back and takes it
+      // back as after a continue.
+      {"a stop not carried out, then a hang-up", {{.signal = SIGTSTP}, {.delayMs = 300}}},
+  };
+  for (const Case& c : cases) {
+    TerminalRun run;
+    run.binary = QUELB_ERROR_PATH_BINARY;
+    run.args = {"5"};
+    run.ignoredSignals = {SIGHUP};
+    run.timeoutMs = 5000;
+    run.actions = {{.waitFor = "Hit any key", .delayMs = 300}};
+    run.actions.insert(run.actions.end(), c.before.begin(), c.before.end());
+    run.actions.push_back({.hangUp = true});
+    const auto result = RunOnTerminal(run);
+    ASSERT_FALSE(result.timedOut) << c.name;
+    EXPECT_EQ(result.actionsDone, static_cast<int>(run.actions.size())) << c.name;
+    EXPECT_EQ(result.exitCode, 5) << c.name;
+  }
+}
+
+TEST(KeyPrompt, AKeyTypedDuringThePauseIsThrownAway) {
+  // The prompt pauses before it throws away what was typed: a key that comes 20 ms after the
+  // prompt was drawn, as one typed while the program was still printing, does not answer it.
+  // On a loaded machine the key can reach the terminal after the pause all the same, and then
+  // rightly answers the prompt; so a run is tried again before the pause is judged too short.
+  // A pause that is gone answers with the first key in every try.
+  constexpr int kTries = 4;
+  bool thrownAway = false;
+  for (int attempt = 0; attempt < kTries && !thrownAway; ++attempt) {
+    TerminalRun run;
+    run.binary = QUELB_ERROR_PATH_BINARY;
+    run.args = {"5"};
+    run.timeoutMs = 5000;
+    run.actions = {{.waitFor = "Hit any key", .delayMs = 20, .keys = "a"},
+                   {.delayMs = 600, .keys = "b"}};
+    const auto result = RunOnTerminal(run);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 5);
+    thrownAway = result.actionsDone == 2;
+  }
+  EXPECT_TRUE(thrownAway) << "the first key ended the prompt in each of " << kTries << " tries";
+}
+
 TEST(KeyPrompt, OneKeyIsReadAndEveryByteAfterItStaysForTheShell) {
   // The shell reads what is left in the terminal's input once the program has ended.
   const std::string dir = e2e::TemporaryDirectory();

@@ -3,7 +3,8 @@
 // or with the report of error 7 and exit status 7, the terminal put back; never an abort. The
 // limits sweep the failure through the start, the reading of a long command line and its
 // printing; a redirected start allocates nothing, so there no limit that lets the program
-// start ends it before its first line.
+// start ends it before its first line. The quiet run and the preview, which draw nothing, end
+// with one line on standard error.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -172,6 +173,42 @@ TEST(OutOfMemory, AQuietRunEndsWithItsOneLineOrCompletesSilently) {
     EXPECT_EQ(result.exitCode, 7) << "signal " << result.termSignal;
     EXPECT_EQ(result.errBytes,
               "quelb: the memory ran out: the run stops with run-time error 7, Out of memory\n");
+    return Stage::kStart;
+  };
+  EXPECT_EQ(Sweep(reach), (std::vector<Stage>{Stage::kStart, Stage::kCompleted}));
+}
+
+// The preview tells a failed allocation in one line on standard error, with the status of a
+// text it could not write, and never the run's report: it prints the whole preview or nothing.
+TEST(OutOfMemory, ThePreviewEndsWithItsOneLineOrCompletes) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer reserves its shadow memory beyond any of these limits";
+#endif
+  harness::RedirectedRun run;
+  run.args = LongCommandLine();
+  run.args[0] = "MON";  // a command too long for the interpreter: its own line and status 2
+  run.args.insert(run.args.begin(), "--next");
+  run.date = "";
+  const harness::RedirectedResult complete = harness::RunRedirected(run);
+  ASSERT_EQ(complete.exitCode, 2) << complete.errBytes;
+  const auto reach = [&](long kib) {
+    run.addressSpaceKiB = kib;
+    harness::RedirectedResult result;
+    try {
+      result = harness::RunRedirected(run);
+    } catch (const std::exception&) {
+      return Stage::kNotStarted;
+    }
+    if (LoaderFailed(result.exitCode, result.termSignal, result.bytes, result.errBytes)) {
+      return Stage::kNotStarted;
+    }
+    if (result.exitCode == complete.exitCode && result.bytes == complete.bytes &&
+        result.errBytes == complete.errBytes) {
+      return Stage::kCompleted;
+    }
+    EXPECT_EQ(result.exitCode, 1) << "signal " << result.termSignal;
+    EXPECT_EQ(result.bytes, "") << "nothing on standard output";
+    EXPECT_EQ(result.errBytes, "quelb: the memory ran out\n");
     return Stage::kStart;
   };
   EXPECT_EQ(Sweep(reach), (std::vector<Stage>{Stage::kStart, Stage::kCompleted}));

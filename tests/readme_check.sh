@@ -5,7 +5,8 @@
 # every one of them. Then runs every other example of README's (a `$ quelb ...` line in a code
 # block, and the lines after it up to the next `$ ` or the block's end as what it prints) on
 # README's Monday 15 February 2027, typed into bash and into zsh, and holds its output,
-# standard error included, to them; and the manual's examples likewise, in bash.
+# standard error included, to them; and the manual's examples likewise, in bash, and the error
+# report it shows to the program's own.
 #
 #   tests/readme_check.sh BUILD_DIR
 #
@@ -135,6 +136,14 @@ if [[ -f $page ]] && command -v man >/dev/null; then
       fail "the manual's example '$command' prints what the manual shows" "it printed: $actual"
     fi
   done
+  # The report the Errors section shows is the one `quelb YNN` writes, address and all.
+  shown=$(LC_ALL=C MANWIDTH=250 man -l "$page" 2>/dev/null | grep -o 'Illegal function call in .*' || true)
+  written=$("$build_dir/quelb" YNN </dev/null | tr -d '\r' | grep -o 'Illegal function call in .*' || true)
+  if [[ -n $shown && $shown == "$written" ]]; then
+    pass "the manual's error report is the one 'quelb YNN' writes"
+  else
+    fail "the manual's error report is the one 'quelb YNN' writes" "the manual shows '$shown', quelb writes '$written'"
+  fi
 else
   skip "the manual's examples" "no rendered page or no man (Debian package man-db)"
 fi

@@ -51,6 +51,83 @@ TEST(WeekdayLine, TheLocalDateCountsNotUtc) {
   EXPECT_NE(result.bytes.find("This is Tuesday\r\n"), std::string::npos) << result.bytes;
 }
 
+// The clocks at the calendar's edges, each given as the date-faking library reads it.
+struct Clock {
+  const char* name;
+  std::vector<std::string> env;
+};
+
+// 9999-12-31 23:30 UTC is Saturday 10000-01-01 in UTC+14; 0001-01-01 06:00 UTC is Sunday
+// 0000-12-31 in UTC-12; and a clock 2,147,483,647 years on is no year localtime can hold.
+const Clock kClocksBeyondTheCalendar[] = {
+    {"10000-01-01 local", {"TZ=Etc/GMT-14", "FAKETIME_FMT=%s", "FAKETIME=@253402299000"}},
+    {"0000-12-31 local", {"TZ=UTC", "FAKETIME=@0000-12-31 12:00:00"}},
+    {"no local date at all", {"TZ=UTC", "FAKETIME=+67768036191676800"}},
+};
+
+TEST(SystemDate, TheCalendarsLastAndFirstLocalDaysAreRead) {
+  const Clock clocks[] = {
+      {"9999-12-31 local", {"TZ=Etc/GMT-14", "FAKETIME_FMT=%s", "FAKETIME=@253402250000"}},
+      {"0001-01-01 local", {"TZ=UTC", "FAKETIME=@0001-01-01 12:00:00"}},
+  };
+  const char* const days[] = {"Friday", "Monday"};
+  for (size_t i = 0; i < std::size(clocks); ++i) {
+    RedirectedRun run;
+    run.env = clocks[i].env;
+    run.args = {"TUE", "x"};
+    const auto result = RunRedirected(run);
+    EXPECT_NE(result.bytes.find(std::string("This is ") + days[i] + "\r\n"), std::string::npos)
+        << clocks[i].name << ": " << result.bytes;
+  }
+}
+
+// A date made up by bringing the year into range would name another weekday (Friday
+// 9999-01-01, Monday 0001-12-31, Thursday 1970-01-01): the run ends where it reads the date,
+// after the banner and before the weekday line, with an illegal function call.
+TEST(SystemDate, ALocalDateOutsideTheCalendarIsAnIllegalFunctionCallWhereTheDateIsRead) {
+  for (const Clock& clock : kClocksBeyondTheCalendar) {
+    SCOPED_TRACE(clock.name);
+    RedirectedRun run;
+    run.env = clock.env;
+    for (const char* schedule : {"FRI", "SAT", "SUN", "MON", "THU", "YYYYYYY"}) {
+      run.args = {schedule, "echo", "ran"};
+      const auto result = RunRedirected(run);
+      EXPECT_EQ(result.exitCode, 5) << schedule;
+      const std::string start = "Quelb version 1.4\r\n\r\n\r\n";
+      ASSERT_TRUE(result.bytes.starts_with(start)) << result.bytes;
+      const std::string report = result.bytes.substr(start.size());
+      EXPECT_TRUE(e2e::IsReport(report.substr(0, report.size() - 2), "Illegal function call"))
+          << report;
+      EXPECT_TRUE(report.ends_with("\r\n")) << report;
+      EXPECT_EQ(result.errBytes, "");
+    }
+  }
+}
+
+TEST(SystemDate, AQuietRunAndThePreviewTellAClockWithoutADate) {
+  const std::string clock =
+      "the clock gives no local date of the years 0001 to 9999 (check the system's clock and time "
+      "zone): ";
+  for (const Clock& c : kClocksBeyondTheCalendar) {
+    SCOPED_TRACE(c.name);
+    RedirectedRun run;
+    run.env = c.env;
+    run.args = {"-q", "FRI", "echo", "ran"};
+    const auto quiet = RunRedirected(run);
+    EXPECT_EQ(quiet.exitCode, 5);
+    EXPECT_EQ(quiet.bytes, "");
+    EXPECT_EQ(quiet.errBytes,
+              "quelb: " + clock + "the run stops with run-time error 5, Illegal function call\n");
+    run.args = {"--next", "FRI", "echo", "ran"};
+    const auto preview = RunRedirected(run);
+    EXPECT_EQ(preview.exitCode, 2);
+    EXPECT_EQ(preview.bytes, "");
+    EXPECT_EQ(
+        preview.errBytes,
+        "quelb: " + clock + "a run would stop with run-time error 5, Illegal function call\n");
+  }
+}
+
 TEST(MaskForm, TooShortIsAnIllegalFunctionCall) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"YNN"}, {"Y", "ECHO"}, {"nyn"}}) {
@@ -81,8 +158,8 @@ TEST(MaskForm, TooShortIsAnIllegalFunctionCall) {
   EXPECT_TRUE(shown.cursorVisible);
 }
 
-// The address is that of the line which ends a run on a short mask, in the first of the
-// raising files (the run's stages), its number in hexadecimal; README shows the same report.
+// The address is the one a mask too short has been given for good, whatever moves in the
+// sources; the manual shows the same report.
 TEST(MaskForm, TheReportOfAShortMaskGivesItsAddressExactly) {
   RedirectedRun redirected;
   redirected.args = {"YNN"};

@@ -43,6 +43,7 @@ TEST(DecodeUtf8, TellsEachSequenceByItsBytes) {
       {"an overlong four-byte form", "\xf0\x8f\xbf\xbf", Utf8Kind::kInvalid, 0, 1},
       {"beyond U+10FFFF", "\xf4\x90\x80\x80", Utf8Kind::kInvalid, 0, 1},
       {"the lead 0xF5", "\xf5\x80\x80\x80", Utf8Kind::kInvalid, 0, 1},
+      {"a lone 0xF5: it leads nothing", "\xf5", Utf8Kind::kInvalid, 0, 1},
       {"the byte 0xFF", "\xff", Utf8Kind::kInvalid, 0, 1},
       {"an ASCII byte after a lead", "\xe2x", Utf8Kind::kInvalid, 0, 1},
       {"a lead after a lead", "\xc3\xc3\xa9", Utf8Kind::kInvalid, 0, 1},

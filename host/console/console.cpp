@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "host/system/error_report.h"
+#include "host/system/error_sites.h"
 
 namespace quelb {
 namespace {
@@ -55,7 +56,7 @@ void Console::Send(std::string_view bytes) {
   if (bytes.empty()) return;
   const int error = target_.writer->Write(bytes);
   if (error == EIO && target_.route == Route::kStream) {
-    target_.raise(*this, kDeviceIoError, SourceSite::Here());
+    target_.raise(*this, kDeviceIoError, ErrorSite::kRedirectedWriteFailed);
   }
 }
 
@@ -116,8 +117,8 @@ void Console::ClearScreen() {
   target_.display->Flush();
 }
 
-void Console::SetForeground(int colour, SourceSite where) {
-  if (colour < 0 || colour > 31) target_.raise(*this, kIllegalFunctionCall, where);
+void Console::SetForeground(int colour, ErrorSite site) {
+  if (colour < 0 || colour > 31) target_.raise(*this, kIllegalFunctionCall, site);
   foreground_ = colour;
 }
 

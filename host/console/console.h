@@ -14,7 +14,7 @@
 
 #include "host/console/display.h"
 #include "host/console/placing.h"
-#include "host/system/error_report.h"
+#include "host/system/error_sites.h"
 #include "host/system/locale.h"
 #include "host/system/writer.h"
 
@@ -24,7 +24,7 @@ class Console;
 
 // Ends the run with a fatal run-time error; does not return. The console raises error 5 for a
 // colour out of range and error 57 for a redirected write that fails with an I/O error.
-using RunTimeErrorHandler = void (*)(Console& console, int number, SourceSite where);
+using RunTimeErrorHandler = void (*)(Console& console, int number, ErrorSite site);
 
 // How the console reaches its display.
 enum class Route {
@@ -59,7 +59,6 @@ class Console {
 
   [[nodiscard]] bool OutputIsConsole() const { return target_.route != Route::kStream; }
   [[nodiscard]] bool InputIsConsole() const { return target_.inputIsConsole; }
-  [[nodiscard]] const DisplayState& Model() const { return model_; }
   // How the keys typed at the console are read: as characters of the locale's encoding, the
   // one its texts are read by, asked here if no text asked for it before.
   Encoding KeyEncoding() { return AskedEncoding(); }
@@ -67,8 +66,8 @@ class Console {
   void ClearScreen();
 
   // Colours 0-15 are the PC text colours, 16-31 the same blinking. Any other value is an
-  // illegal function call, and the colour stays as it was; the report names the caller.
-  void SetForeground(int colour, SourceSite where = SourceSite::Here());
+  // illegal function call raised at `site`, and the colour stays as it was.
+  void SetForeground(int colour, ErrorSite site);
 
   // Prints a text, first starting a new line when it does not fit in the rest of this one; the
   // position stays behind its last character, so that the next piece continues the line.

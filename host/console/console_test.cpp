@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "host/system/error_report.h"
+#include "host/system/error_sites.h"
 #include "tests/fail_on_run_time_error.h"
 #include "tests/recording_writer.h"
 
@@ -31,9 +33,13 @@ Encoding CountedUtf8() {
   return Encoding::kUtf8;
 }
 
-// The run-time error raised, as the status the process ends with; the run's own ending
-// (host/process/process.h) is tested beside it.
-[[noreturn]] void ExitWithErrorNumber(Console& /*console*/, int number, SourceSite /*where*/) {
+// The run-time error raised, as the status the process ends with and its report on standard
+// error, where a death test reads it; the run's own ending (host/process/process.h) is tested
+// beside it.
+[[noreturn]] void ExitWithErrorNumber(Console& /*console*/, int number, ErrorSite site) {
+  ReportBuffer buffer;
+  const std::string_view report = FormatErrorReport(number, AddressOf(site), buffer);
+  std::fwrite(report.data(), 1, report.size(), stderr);
   std::_Exit(number);
 }
 
@@ -108,7 +114,7 @@ TEST(StreamConsole, EachOperationWritesItsBytes) {
       {"clearing and colour write nothing",
        [](Console& c) {
          c.ClearScreen();
-         c.SetForeground(15);
+         c.SetForeground(15, ErrorSite::kBannerColour);
        },
        ""},
       {"a line", [](Console& c) { c.PrintLine("abc"); }, "abc\r\n"},
@@ -164,13 +170,15 @@ TEST(StreamConsole, OnlyAnInputOutputErrorOfRedirectedOutputEndsTheRun) {
     Route route;
     int error;
     int status;
+    const char* report;
   };
   // A terminal written like a stream (TERM=dumb) that fails is not noticed, as a drawn one.
-  const Case cases[] = {{Route::kStream, EIO, kDeviceIoError},
-                        {Route::kStream, ENOSPC, 0},
-                        {Route::kStream, EPIPE, 0},
-                        {Route::kStream, EBADF, 0},
-                        {Route::kPlainTerminal, EIO, 0}};
+  const Case cases[] = {
+      {Route::kStream, EIO, kDeviceIoError, "Device I/O error in .* at address 0003:003A"},
+      {Route::kStream, ENOSPC, 0, ""},
+      {Route::kStream, EPIPE, 0, ""},
+      {Route::kStream, EBADF, 0, ""},
+      {Route::kPlainTerminal, EIO, 0, ""}};
   for (const Case& c : cases) {
     EXPECT_EXIT(
         {
@@ -181,22 +189,23 @@ TEST(StreamConsole, OnlyAnInputOutputErrorOfRedirectedOutputEndsTheRun) {
           console.PrintLine("b");
           std::exit(0);
         },
-        testing::ExitedWithCode(c.status), "")
+        testing::ExitedWithCode(c.status), c.report)
         << "errno " << c.error << " on route " << static_cast<int>(c.route);
   }
 }
 
-TEST(StreamConsole, AColourOutOfRangeIsAnIllegalFunctionCall) {
+TEST(StreamConsole, AColourOutOfRangeIsAnIllegalFunctionCallAtItsCallersSite) {
   for (const int colour : {-1, 32, 300}) {
     EXPECT_EXIT(
         {
           RecordingWriter writer;
           Console console(
               {.writer = &writer, .route = Route::kStream, .raise = ExitWithErrorNumber});
-          console.SetForeground(colour);
+          console.SetForeground(colour, ErrorSite::kNoticePostalColour);
           std::exit(0);
         },
-        testing::ExitedWithCode(kIllegalFunctionCall), "")
+        testing::ExitedWithCode(kIllegalFunctionCall),
+        "Illegal function call in .* at address 0001:0024")
         << colour;
   }
 }
@@ -215,7 +224,7 @@ TEST(DrawnConsole, EachOperationIsDrawnAndFlushedOnce) {
   DrawnOnFake drawn;
   drawn.console.Start();
   drawn.console.ClearScreen();
-  drawn.console.SetForeground(14);
+  drawn.console.SetForeground(14, ErrorSite::kRunLinesColour);
   drawn.console.PrintText("ab");
   drawn.console.Lend();
   const std::vector<std::string> calls = {"start", "flush", "draw",     "flush",
@@ -295,7 +304,7 @@ TEST(Console, AsksTheEncodingOnlyForATextThatDependsOnIt) {
     Console console(std::move(target));
     console.Start();
     console.ClearScreen();
-    console.SetForeground(10);
+    console.SetForeground(10, ErrorSite::kRunLinesColour);
     console.PrintText("This is ");
     console.PrintLine("Saturday");
     console.PrintLine(std::string(100, 'x'));
@@ -351,12 +360,17 @@ TEST(DrawnConsole, TakenBackAfterAChildOrAStopItGoesOnWhereTheCursorStands) {
       if (c.lineEnd) calls.emplace_back("draw");
       calls.emplace_back("flush");
       EXPECT_EQ(drawn.fake->calls, calls) << name;
-      EXPECT_EQ(drawn.console.Model().position.line, c.position.line) << name;
-      EXPECT_EQ(drawn.console.Model().position.column, c.position.column) << name;
       if (c.lineEnd) {
         ASSERT_EQ(drawn.fake->drawn.size(), 1U) << name;
         EXPECT_TRUE(drawn.fake->drawn[0].scrolls) << name;
       }
+      // Lent now, the display shows the cursor at the print position.
+      drawn.fake->calls.clear();
+      drawn.console.Lend();
+      ASSERT_FALSE(drawn.fake->calls.empty()) << name;
+      EXPECT_EQ(drawn.fake->calls[0],
+                "lend " + std::to_string(c.position.line) + "," + std::to_string(c.position.column))
+          << name;
     }
   }
 }

@@ -1,12 +1,10 @@
 // The command interpreter launch: one command line run through the user's interpreter as a
-// child process, with the console lent to it, and waited for. The order of a launch and the
-// rule that finds the interpreter hold on every system; each system's side (launch_posix.cpp,
-// launch_win32.cpp) only names its interpreter, starts it and waits.
+// child process, with the console lent to it, and waited for. The order of a launch holds on
+// every system; each system's side (launch_posix.cpp, launch_win32.cpp) names its interpreter
+// by the system's own rule for the environment's names, starts it and waits.
 #pragma once
 
 #include <cstddef>
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,20 +22,12 @@ inline constexpr size_t kLongestCommand = 124;
 // not the start worked.
 int RunThroughInterpreter(Console& console, std::string_view command);
 
-// The rest of an environment entry that begins with exactly `variable` and "=", untrimmed;
-// none for any other entry.
-std::optional<std::string_view> ValueNamed(std::string_view entry, std::string_view variable);
-
-// The interpreter an environment names: the value of the first entry named `variable`
-// (ValueNamed); `fallback` when no entry is.
-std::string InterpreterPath(std::span<const std::string_view> environment,
-                            std::string_view variable, std::string_view fallback);
-
 // How the start of a child went, in the terms every system shares.
 enum class StartOutcome {
   kStarted,
-  kNoMemory,  // the system lacked the memory or the processes for it
-  kRefused,   // any other failure: no such file, no permission, no program
+  kNoMemory,      // the system lacked the memory for it
+  kProcessLimit,  // the system's or the user's limit on processes was reached
+  kRefused,       // any other failure: no such file, no permission, no program
 };
 
 // How an interpreter's run ended: how it started and, once it did, the command's exit status.
@@ -46,13 +36,14 @@ struct InterpreterEnd {
   int status = 0;
 };
 
-// The run-time error a start ends the run with: 7 for lack of memory, 5 for any other failure,
-// 0 for none.
+// The run-time error a start ends the run with: 7 for lack of memory or of processes, 5 for any
+// other failure, 0 for none.
 int StartError(StartOutcome start);
 
 // Each system's own side. The interpreter's path, UTF-8 on Windows: Linux the shell named by
-// SHELL, /bin/sh when none is (launch_posix.h); Windows the program named by COMSPEC, cmd.exe
-// in the system directory when none is (launch_win32.h).
+// SHELL, exactly so spelt, /bin/sh when none is (launch_posix.h); Windows the program named by
+// COMSPEC in any case, as Windows finds its environment's names, cmd.exe in the system
+// directory when none is (launch_win32.h).
 std::string FindInterpreterPath();
 
 // Starts the interpreter at `path` on the command (Linux: -c and the command; Windows: /C and

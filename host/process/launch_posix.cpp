@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
 
 #include "host/process/child_signals_posix.h"
 
@@ -47,11 +48,22 @@ ChildEnd SpawnAndWait(const InterpreterArguments& arguments) {
   return end;
 }
 
+// The rest of an entry that begins with exactly SHELL=. The name is compared a byte at a
+// time: most entries differ in their first bytes, and a launch then binds no comparing routine
+// of the C library.
+std::optional<std::string_view> ShellValue(const char* entry) {
+  constexpr std::string_view kName = "SHELL=";
+  for (size_t at = 0; at < kName.size(); ++at) {
+    if (entry[at] != kName[at]) return std::nullopt;  // a shorter entry ends in its NUL first
+  }
+  return std::string_view(entry + kName.size());
+}
+
 }  // namespace
 
 std::string ShellNamedBy(const char* const* environment) {
   for (const char* const* entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
-    if (const std::optional<std::string_view> value = ValueNamed(*entry, "SHELL")) {
+    if (const std::optional<std::string_view> value = ShellValue(*entry)) {
       return std::string(*value);
     }
   }
@@ -69,7 +81,8 @@ InterpreterArguments::InterpreterArguments(const std::string& path, std::string_
 }
 
 StartOutcome StartOutcomeOf(int error) {
-  return error == ENOMEM || error == EAGAIN ? StartOutcome::kNoMemory : StartOutcome::kRefused;
+  if (error == ENOMEM) return StartOutcome::kNoMemory;
+  return error == EAGAIN ? StartOutcome::kProcessLimit : StartOutcome::kRefused;
 }
 
 int CommandStatus(int waitStatus) {

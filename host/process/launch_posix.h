@@ -11,8 +11,8 @@
 namespace quelb {
 
 // The shell an environment in the form of `environ` (ended by a null pointer, or null) names:
-// SHELL's value (InterpreterPath's rule), /bin/sh when none is. Read in place, without a list
-// of the entries.
+// the rest of the first entry that begins with exactly SHELL=, untrimmed; /bin/sh when none
+// does. Read in place, without a list of the entries.
 std::string ShellNamedBy(const char* const* environment);
 
 // The interpreter's arguments as posix_spawn takes them, ended by a null pointer:
@@ -33,7 +33,8 @@ class InterpreterArguments {
   std::array<char*, 4> argv_{};
 };
 
-// How a start that failed with `error` (an errno value) is classed.
+// How a start that failed with `error` (an errno value) is classed: EAGAIN is the limit on
+// processes (RLIMIT_NPROC, or the system's own).
 StartOutcome StartOutcomeOf(int error);
 
 // The exit status a script sees for a child's wait status, as a shell gives it: the child's

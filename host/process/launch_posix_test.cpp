@@ -10,12 +10,35 @@
 namespace quelb {
 namespace {
 
-// The environment is read up to its null pointer, by InterpreterPath's rule.
-TEST(ShellNamedBy, TheFirstSHELLEntryUpToTheNullPointer) {
-  const char* environment[] = {
-      "A=1", "SHELLX=/bin/zsh", "", "B", "SHELL=/bin/dash", "SHELL=/bin/bash", nullptr};
-  EXPECT_EQ(ShellNamedBy(environment), "/bin/dash");
-  const char* ended[] = {"A=1", nullptr, "SHELL=/bin/bash"};
+TEST(ShellNamedBy, TheFirstEntryThatBeginsWithExactlySHELL) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> environment;  // without the null pointer that ends it
+    const char* path;
+  };
+  const Case cases[] = {
+      {"no entries", {}, "/bin/sh"},
+      {"no SHELL entry", {"HOME=/root", "PATH=/bin"}, "/bin/sh"},
+      {"another spelling", {"shell=/bin/zsh", "Shell=/bin/ksh"}, "/bin/sh"},
+      {"a longer name", {"SHELLX=/bin/zsh", "SHELL_=/bin/ksh"}, "/bin/sh"},
+      {"a name one letter off, before the shell", {"SHELF=/x", "SHELL=/bin/bash"}, "/bin/bash"},
+      {"the name without its equals sign", {"SHELL", "SHELL /bin/zsh"}, "/bin/sh"},
+      {"the name later in an entry", {"MYSHELL=/bin/zsh"}, "/bin/sh"},
+      {"entries shorter than the name", {"", "S", "SHEL", "B"}, "/bin/sh"},
+      {"one entry", {"A=1", "SHELL=/bin/bash", "B=2"}, "/bin/bash"},
+      {"only the first of two counts", {"SHELL=/bin/dash", "SHELL=/bin/bash"}, "/bin/dash"},
+      {"untrimmed", {"SHELL= /bin/bash "}, " /bin/bash "},
+      {"an empty value", {"SHELL="}, ""},
+      {"an equals sign in the value", {"SHELL=/opt/a=b/sh"}, "/opt/a=b/sh"},
+      {"a drive entry as Windows has them first", {"=C:=C:\\work", "SHELL=/bin/ash"}, "/bin/ash"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> environment = c.environment;
+    environment.push_back(nullptr);
+    EXPECT_EQ(ShellNamedBy(environment.data()), c.path) << c.name;
+  }
+  // The environment ends at its first null pointer, and may be none at all.
+  const char* ended[] = {"A=1", nullptr, "SHELL=/bin/bash", nullptr};
   EXPECT_EQ(ShellNamedBy(ended), "/bin/sh");
   EXPECT_EQ(ShellNamedBy(nullptr), "/bin/sh");
 }
@@ -61,11 +84,11 @@ TEST(CommandStatus, TheChildsOwnOr128PlusTheSignal) {
   for (const Case& c : cases) EXPECT_EQ(CommandStatus(c.waitStatus), c.status) << c.waitStatus;
 }
 
-TEST(StartOutcomeOf, LackOfMemoryOrProcessesAloneIsNoMemory) {
+TEST(StartOutcomeOf, LackOfMemoryIsNoMemoryAndEagainTheLimitOnProcesses) {
   const struct {
     int error;
     StartOutcome outcome;
-  } cases[] = {{ENOMEM, StartOutcome::kNoMemory}, {EAGAIN, StartOutcome::kNoMemory},
+  } cases[] = {{ENOMEM, StartOutcome::kNoMemory}, {EAGAIN, StartOutcome::kProcessLimit},
                {ENOENT, StartOutcome::kRefused},  {EACCES, StartOutcome::kRefused},
                {ENOEXEC, StartOutcome::kRefused}, {ENOTDIR, StartOutcome::kRefused},
                {E2BIG, StartOutcome::kRefused}};

@@ -1,5 +1,5 @@
-// The interpreter named by COMSPEC, started with CreateProcessW and waited for, the console's
-// Ctrl-C and Ctrl-Break left to it meanwhile.
+// The interpreter named by COMSPEC in any case, started with CreateProcessW and waited for, the
+// console's Ctrl-C and Ctrl-Break left to it meanwhile.
 #include "host/process/launch_win32.h"
 
 #include <atomic>
@@ -61,14 +61,19 @@ ChildEnd CreateAndWait(const std::wstring& path, std::wstring line) {
 
 }  // namespace
 
-std::vector<std::string> EnvironmentEntries(const wchar_t* block) {
-  std::vector<std::string> entries;
+std::optional<std::wstring> ComspecNamedBy(const wchar_t* block) {
+  constexpr std::wstring_view kName = L"COMSPEC";
+  constexpr auto kLength = static_cast<int>(kName.size());
   for (const wchar_t* entry = block; entry != nullptr && *entry != L'\0';) {
     const std::wstring_view text = entry;
-    entries.push_back(Utf8FromUtf16(text));
+    // Compared by the system's own table of capitals, as it compares the names it looks up.
+    if (text.size() > kName.size() && text[kName.size()] == L'=' &&
+        CompareStringOrdinal(text.data(), kLength, kName.data(), kLength, TRUE) == CSTR_EQUAL) {
+      return std::wstring(text.substr(kName.size() + 1));
+    }
     entry += text.size() + 1;
   }
-  return entries;
+  return std::nullopt;
 }
 
 std::wstring DefaultInterpreter() {
@@ -95,10 +100,9 @@ StartOutcome StartOutcomeOf(DWORD error) {
 
 std::string FindInterpreterPath() {
   wchar_t* block = GetEnvironmentStringsW();
-  const std::vector<std::string> entries = EnvironmentEntries(block);
+  const std::optional<std::wstring> named = ComspecNamedBy(block);
   if (block != nullptr) FreeEnvironmentStringsW(block);
-  const std::vector<std::string_view> views(entries.begin(), entries.end());
-  return InterpreterPath(views, "COMSPEC", Utf8FromUtf16(DefaultInterpreter()));
+  return Utf8FromUtf16(named ? *named : DefaultInterpreter());
 }
 
 InterpreterEnd StartAndWait(const std::string& path, std::string_view command) {

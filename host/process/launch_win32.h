@@ -1,20 +1,23 @@
-// The Windows side of the launch: the environment block's entries, cmd.exe in the system
-// directory, the interpreter's command line, and how a start that failed is classed.
+// The Windows side of the launch: the interpreter the environment block names, cmd.exe in the
+// system directory, the interpreter's command line, and how a start that failed is classed.
 #pragma once
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "host/process/launch.h"
 
 namespace quelb {
 
-// The entries of an environment block (each ended by a NUL, the block by an empty entry) as
-// UTF-8, unpaired surrogates kept; none for a null block.
-std::vector<std::string> EnvironmentEntries(const wchar_t* block);
+// The interpreter an environment block (each entry ended by a NUL, the block by an empty
+// entry; or null) names: the rest, untrimmed, of the first entry whose name is COMSPEC as
+// Windows compares the environment's names, without regard to case (the system spells it
+// ComSpec, and `set comspec=...` keeps that spelling); none when no entry is so named. Read in
+// place.
+std::optional<std::wstring> ComspecNamedBy(const wchar_t* block);
 
 // cmd.exe in the system directory, since \COMMAND.COM is not there on Windows.
 std::wstring DefaultInterpreter();

@@ -1,13 +1,12 @@
-// The environment block read, what command line the interpreter is given, and how a start
+// The interpreter the environment block names, what command line it is given, and how a start
 // that failed is told.
 #include "host/process/launch_win32.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <optional>
 #include <string>
-#include <vector>
-
-#include "host/system/wide_text_win32.h"
 
 namespace quelb {
 namespace {
@@ -23,16 +22,40 @@ std::wstring Block(std::initializer_list<std::wstring_view> entries) {
   return block;
 }
 
-TEST(EnvironmentEntries, EachEntryOfTheBlockAsUtf8) {
-  const std::wstring block = Block({L"=C:=C:\\work", L"COMSPEC=C:\\rec.exe", L"\u00e9=\U0001F600"});
-  EXPECT_EQ(EnvironmentEntries(block.c_str()),
-            (std::vector<std::string>{"=C:=C:\\work", "COMSPEC=C:\\rec.exe",
-                                      "\xC3\xA9=\xF0\x9F\x98\x80"}));
-  // An unpaired surrogate comes back unchanged once the path is made UTF-16 again.
-  const std::wstring lone = L"COMSPEC=C:\\\xD800.exe";
-  EXPECT_EQ(Utf16FromUtf8(EnvironmentEntries(Block({lone}).c_str()).at(0)), lone);
-  EXPECT_TRUE(EnvironmentEntries(Block({}).c_str()).empty());
-  EXPECT_TRUE(EnvironmentEntries(nullptr).empty());
+TEST(ComspecNamedBy, TheFirstEntryNamedComspecInAnyCase) {
+  struct Case {
+    const char* name;
+    std::initializer_list<std::wstring_view> entries;
+    std::optional<std::wstring> path;
+  };
+  const Case cases[] = {
+      {"no entries", {}, std::nullopt},
+      {"no COMSPEC entry", {L"PATH=C:\\bin", L"TEMP=C:\\t"}, std::nullopt},
+      {"the system's spelling", {L"ComSpec=C:\\Windows\\cmd.exe"}, L"C:\\Windows\\cmd.exe"},
+      {"as set comspec= spells it", {L"comspec=C:\\Tools\\tcc.exe"}, L"C:\\Tools\\tcc.exe"},
+      {"capitals", {L"A=1", L"COMSPEC=C:\\rec.exe", L"B=2"}, L"C:\\rec.exe"},
+      {"only the first of two counts, whatever their case",
+       {L"cOmSpEc=C:\\first.exe", L"COMSPEC=C:\\second.exe"},
+       L"C:\\first.exe"},
+      {"a longer name", {L"COMSPEC2=C:\\x.exe", L"COMSPEC_=C:\\y.exe"}, std::nullopt},
+      {"a name one letter off, before the interpreter",
+       {L"COMSPED=C:\\x.exe", L"ComSpec=C:\\cmd.exe"},
+       L"C:\\cmd.exe"},
+      {"the name without its equals sign", {L"COMSPEC", L"COMSPEC C:\\x.exe"}, std::nullopt},
+      {"the name later in an entry", {L"MYCOMSPEC=C:\\x.exe"}, std::nullopt},
+      {"entries shorter than the name", {L"C", L"COMSPE"}, std::nullopt},
+      {"drive entries first", {L"=C:=C:\\work", L"=::=::\\", L"ComSpec=C:\\a.exe"}, L"C:\\a.exe"},
+      {"untrimmed", {L"ComSpec= C:\\a b\\x.exe "}, L" C:\\a b\\x.exe "},
+      {"an empty value", {L"ComSpec="}, L""},
+      {"an equals sign in the value", {L"ComSpec=C:\\a=b\\x.exe"}, L"C:\\a=b\\x.exe"},
+      {"text beyond ASCII and an unpaired surrogate kept",
+       {L"ComSpec=C:\\Jos\u00e9\\\xd800.exe"},
+       L"C:\\Jos\u00e9\\\xd800.exe"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ComspecNamedBy(Block(c.entries).c_str()), c.path) << c.name;
+  }
+  EXPECT_EQ(ComspecNamedBy(nullptr), std::nullopt);
 }
 
 TEST(DefaultInterpreter, CmdInTheSystemDirectory) {

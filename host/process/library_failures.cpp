@@ -9,9 +9,11 @@
 // NOLINTBEGIN(bugprone-reserved-identifier)
 namespace std {
 
-void __throw_bad_alloc() { quelb::OutOfMemory(); }
-void __throw_bad_array_new_length() { quelb::OutOfMemory(); }
-void __throw_length_error(const char* /*what*/) { quelb::OutOfMemory(); }
+void __throw_bad_alloc() { quelb::OutOfMemory(quelb::ErrorSite::kLibraryAllocationRefused); }
+void __throw_bad_array_new_length() { quelb::OutOfMemory(quelb::ErrorSite::kArrayLengthTooLarge); }
+void __throw_length_error(const char* /*what*/) {
+  quelb::OutOfMemory(quelb::ErrorSite::kContainerTooLong);
+}
 void __throw_logic_error(const char* /*what*/) { std::abort(); }
 void __throw_out_of_range_fmt(const char* /*format*/, ...) { std::abort(); }
 

@@ -8,10 +8,10 @@
 namespace {
 
 // The report of a failed allocation goes to standard output; in these death tests standard
-// output is standard error, where the death test reads it. The report names this file's own
-// module, 0006, as for any other source that raises an error.
+// output is standard error, where the death test reads it. The report names the site of a
+// string or vector grown past its largest size.
 TEST(LibraryFailuresDeathTest, GrowingPastTheLibraryLimitIsOutOfMemory) {
-  const char* const kReport = "Out of memory in module QUELB    at address 0006:";
+  const char* const kReport = "Out of memory in module QUELB    at address 0006:000E";
   EXPECT_EXIT(
       {
         dup2(STDERR_FILENO, STDOUT_FILENO);

@@ -11,11 +11,11 @@
 
 namespace quelb {
 
-void OutOfMemory(const char* file, unsigned line) { EndOutOfMemory({file, line}); }
+void OutOfMemory(ErrorSite site) { EndOutOfMemory(site); }
 
 void* Allocate(std::size_t size) {
   void* memory = std::malloc(size != 0 ? size : 1);
-  if (memory == nullptr) OutOfMemory();
+  if (memory == nullptr) OutOfMemory(ErrorSite::kAllocationFailed);
   return memory;
 }
 
@@ -25,7 +25,7 @@ namespace {
 
 void* AllocateAlignedOrEnd(std::size_t size, std::align_val_t alignment) {
   void* memory = quelb::AllocateAligned(size, alignment);
-  if (memory == nullptr) quelb::OutOfMemory();
+  if (memory == nullptr) quelb::OutOfMemory(quelb::ErrorSite::kAlignedAllocationFailed);
   return memory;
 }
 

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <new>
 
+#include "host/system/error_sites.h"
+
 namespace quelb {
 
 // Takes `size` bytes from malloc; when there are none, ends the run with run-time error 7:
@@ -14,10 +16,8 @@ namespace quelb {
 // so that it works when no memory is left.
 void* Allocate(std::size_t size);
 
-// The ending of a failed allocation by itself; the report's address names the caller's file
-// and line.
-[[noreturn]] void OutOfMemory(const char* file = __builtin_FILE(),
-                              unsigned line = __builtin_LINE());
+// The ending of a failed allocation by itself, raised at `site`.
+[[noreturn]] void OutOfMemory(ErrorSite site);
 
 // Memory aligned beyond what malloc gives, for the aligned forms of operator new: null when
 // there is none. It is handed back with FreeAligned, never with free, since on Windows it

@@ -40,18 +40,18 @@ void OutputToStandardError() { SetStdHandle(STD_OUTPUT_HANDLE, GetStdHandle(STD_
 TEST(AllocationDeathTest, MemoryThatIsNotThereEndsTheRunWithErrorSeven) {
   EXPECT_EXIT(
       {
-        // More than any address space holds; the report names host/process/memory.cpp, module 5.
+        // More than any address space holds; the report names the failed allocation's site.
         OutputToStandardError();
         ::operator delete(::operator new(PTRDIFF_MAX));
       },
-      testing::ExitedWithCode(7), "Out of memory in module QUELB    at address 0005:");
+      testing::ExitedWithCode(7), "Out of memory in module QUELB    at address 0005:0012");
   EXPECT_EXIT(
       {
         OutputToStandardError();
         ::operator delete (::operator new (PTRDIFF_MAX, std::align_val_t{256}),
                            std::align_val_t{256});
       },
-      testing::ExitedWithCode(7), "Out of memory in module QUELB    at address 0005:");
+      testing::ExitedWithCode(7), "Out of memory in module QUELB    at address 0005:001C");
 }
 
 }  // namespace

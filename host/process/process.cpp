@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "host/process/standard_console.h"
+#include "host/system/error_report.h"
 #include "host/system/writer.h"
 #include "host/terminal/key_wait.h"
 
@@ -18,7 +19,6 @@ namespace {
 // How long keys typed before the key prompt are still thrown away.
 constexpr int kKeyPauseMilliseconds = 100;
 
-constexpr std::string_view kKeyPrompt = "\r\nHit any key to return to system";
 constexpr std::string_view kLineEnd = "\r\n";
 
 // Set by the first ending of a failed allocation.
@@ -54,9 +54,9 @@ void EndRun(Console& console, int status) {
   LeaveProcess(status);
 }
 
-void RunTimeError(Console& console, int number, SourceSite where) {
+void RunTimeError(Console& console, int number, ErrorSite site) {
   ReportBuffer buffer;
-  console.WriteReport(FormatErrorReport(number, ReportAddressOf(where), buffer));
+  console.WriteReport(FormatErrorReport(number, AddressOf(site), buffer));
   if (console.InputIsConsole() && console.OutputIsConsole() && KeyboardIsOurs()) {
     // A stop and its continue interrupt the wait: the console sets the display up again.
     AskForKey([&console](std::string_view bytes) { console.WriteReport(bytes); },
@@ -65,17 +65,20 @@ void RunTimeError(Console& console, int number, SourceSite where) {
   EndRun(console, number);
 }
 
-void EndOutOfMemory(SourceSite where) {
+void EndOutOfMemory(ErrorSite site) {
+  const Endings endings = endingsInForce.load();
+  const int status = endings == Endings::kPlainText ? kPlainTextFailed : kOutOfMemory;
   // A second failure, as from a signal handler during the first one's report, adds nothing.
-  if (outOfMemory.exchange(true)) LeaveProcess(kOutOfMemory);
-  if (endingsInForce.load() == Endings::kQuiet) {
-    WriteAll(kStandardError, kQuietOutOfMemory);
+  if (outOfMemory.exchange(true)) LeaveProcess(status);
+  if (endings != Endings::kReported) {
+    WriteAll(kStandardError,
+             endings == Endings::kQuiet ? kQuietOutOfMemory : kPlainTextOutOfMemory);
     WriteAll(kStandardError, TextLineEnd());
-    LeaveProcess(kOutOfMemory);
+    LeaveProcess(status);
   }
   const auto write = [](std::string_view bytes) { WriteAll(kStandardOutput, bytes); };
   ReportBuffer buffer;
-  write(FormatErrorReport(kOutOfMemory, ReportAddressOf(where), buffer));
+  write(FormatErrorReport(kOutOfMemory, AddressOf(site), buffer));
   if (IsConsole(StandardHandle::kInput) && IsConsole(StandardHandle::kOutput) && KeyboardIsOurs()) {
     // The locale cannot be asked without allocating: the key is read by UTF-8's rules, the
     // common locale's. In a single-byte locale only a byte read behind a high byte that would

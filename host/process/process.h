@@ -4,21 +4,17 @@
 // exit status.
 #pragma once
 
-#include <string_view>
-
 #include "host/console/console.h"
-#include "host/system/error_report.h"
+#include "host/system/error_sites.h"
 
 namespace quelb {
 
-// A quiet run's line for an allocation that failed, before the system's line end.
-inline constexpr std::string_view kQuietOutOfMemory =
-    "quelb: the memory ran out: the run stops with run-time error 7, Out of memory";
-
 // How a run's endings speak. A reported run draws on the console and ends a fatal error with
 // the report and the key prompt; a quiet run touches nothing of the console, so an ending has
-// nothing to put back, and a fatal error is one line on standard error.
-enum class Endings { kReported, kQuiet };
+// nothing to put back, and a fatal error is one line on standard error. The preview, --help and
+// --version write plain text and prepare nothing: a failed allocation is one line on standard
+// error too, with their own status.
+enum class Endings { kReported, kQuiet, kPlainText };
 
 // Catches the signals (on Windows, the console's control events) that end a reported run, so
 // that they put the display back first, and keeps a closed pipe from stopping the event. Called
@@ -40,13 +36,14 @@ void CatchProcessSignals(Endings endings);
 
 // A fatal run-time error: the report, the key prompt when both standard input and standard
 // output are the console, the display handed back, and the error number as exit status.
-// The report's address names `where`, the caller's source file and line.
-[[noreturn]] void RunTimeError(Console& console, int number, SourceSite where = SourceSite::Here());
+// The report's address is that of `site`, the place that raised it.
+[[noreturn]] void RunTimeError(Console& console, int number, ErrorSite site);
 
 // Run-time error 7 for an allocation that failed, as RunTimeError gives it, but without a
 // console: the report is written to standard output from the stack, and the display is put
-// back from what it keeps; in a quiet run the one line of kQuietOutOfMemory on standard error.
-// Allocates nothing.
-[[noreturn]] void EndOutOfMemory(SourceSite where);
+// back from what it keeps; in a quiet run the one line of kQuietOutOfMemory on standard error,
+// and for plain text that of kPlainTextOutOfMemory with the status kPlainTextFailed. Allocates
+// nothing.
+[[noreturn]] void EndOutOfMemory(ErrorSite site);
 
 }  // namespace quelb

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/system/error_report.h"
+#include "host/system/error_sites.h"
 #include "host/system/writer.h"
 
 namespace quelb {
@@ -35,12 +36,35 @@ TEST(RunTimeError, ReportsAndExitsWithTheErrorNumber) {
         {
           StderrWriter writer;
           Console console({.writer = &writer, .raise = RunTimeError});
-          RunTimeError(console, number);
+          RunTimeError(console, number, ErrorSite::kInterpreterNotStarted);
         },
         // The report's exact bytes are error_report_test's; Windows' death tests read the
         // line ends as text.
         testing::ExitedWithCode(number),
-        std::string(RunTimeErrorMessage(number)) + " in module QUELB    at address 0000:\\w");
+        std::string(RunTimeErrorMessage(number)) + " in module QUELB    at address 0004:0013");
+  }
+}
+
+// Where nothing is drawn, a failed allocation is one line on standard error: a quiet run's,
+// with its error number, and the preview's, --help's and --version's, with the status of a text
+// they could not write.
+TEST(EndOutOfMemory, WithoutAReportOneLineOnStandardErrorAndTheEndingsStatus) {
+  const struct {
+    Endings endings;
+    int status;
+    const char* line;
+  } cases[] = {
+      {Endings::kQuiet, 7,
+       "^quelb: the memory ran out: the run stops with run-time error 7, Out of memory\r?\n$"},
+      {Endings::kPlainText, 1, "^quelb: the memory ran out\r?\n$"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT(
+        {
+          ChooseEndings(c.endings);
+          EndOutOfMemory(ErrorSite::kAllocationFailed);
+        },
+        testing::ExitedWithCode(c.status), c.line);
   }
 }
 

@@ -2,13 +2,13 @@
 // clock_win32.cpp).
 #include "host/system/clock.h"
 
-#include <algorithm>
-
 namespace quelb {
 
-Date DateOfClock(int year, int month, int day) {
-  return {std::clamp(year, kFirstYear, kLastYear), std::clamp(month, 1, 12),
-          std::clamp(day, 1, 31)};
+std::optional<Date> DateOfClock(std::int64_t year, int month, int day) {
+  if (year < kFirstYear || year > kLastYear || month < 1 || month > 12) return std::nullopt;
+  const int wholeYear = static_cast<int>(year);
+  if (day < 1 || day > DaysInMonth(wholeYear, month)) return std::nullopt;
+  return Date{wholeYear, month, day};
 }
 
 }  // namespace quelb

@@ -5,11 +5,12 @@
 
 namespace quelb {
 
-Date ReadSystemDate() {
+std::optional<Date> ReadSystemDate() {
   const time_t now = time(nullptr);
   tm local{};
-  if (localtime_r(&now, &local) == nullptr) return DateOfClock(1970, 1, 1);
-  return DateOfClock(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  // localtime_r fails for a clock whose year does not fit its field (EOVERFLOW).
+  if (localtime_r(&now, &local) == nullptr) return std::nullopt;
+  return DateOfClock(std::int64_t{local.tm_year} + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
 }  // namespace quelb

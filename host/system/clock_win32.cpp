@@ -5,7 +5,7 @@
 
 namespace quelb {
 
-Date ReadSystemDate() {
+std::optional<Date> ReadSystemDate() {
   SYSTEMTIME local{};
   GetLocalTime(&local);
   return DateOfClock(local.wYear, local.wMonth, local.wDay);

@@ -1,6 +1,7 @@
 // The command tail rebuilt from the arguments the shell split the line into.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,27 @@ TEST(ReadRawTail, LongArgumentIsTakenWhole) {
   std::string command = "mon ";
   for (int i = 0; command.size() < 40000; ++i) command += static_cast<char>('a' + i % 26);
   EXPECT_EQ(TailOf({command, "end"}), command + " end");
+}
+
+TEST(RawTailUpTo, TheTailWhenItIsNoLongerThanTheLimit) {
+  struct Case {
+    std::vector<const char*> arguments;
+    std::optional<std::string> raw;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"--help"}, "--help"},
+      {{"--version"}, "--version"},
+      {{"--help", ""}, "--help "},
+      {{"--he", "lp"}, "--he lp"},
+      {{"--versions"}, std::nullopt},
+      {{"--help", "now"}, std::nullopt},
+      {{"", "", "", "", "", "", "", "", "", ""}, "         "},
+      {{"", "", "", "", "", "", "", "", "", "", ""}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RawTailUpTo(c.arguments, 9), c.raw) << c.arguments.size() << " arguments";
+  }
 }
 
 }  // namespace

@@ -23,9 +23,26 @@ std::wstring_view TailAfterProgramName(std::wstring_view line) {
   return line;
 }
 
-std::string ReadRawTail(std::span<const char* const> /*arguments*/) {
+namespace {
+
+std::wstring_view WideRawTail() {
   const wchar_t* line = GetCommandLineW();
-  return Utf8FromUtf16(TailAfterProgramName(line != nullptr ? line : L""));
+  return TailAfterProgramName(line != nullptr ? line : L"");
+}
+
+}  // namespace
+
+std::string ReadRawTail(std::span<const char* const> /*arguments*/) {
+  return Utf8FromUtf16(WideRawTail());
+}
+
+// A unit of UTF-16 is one byte of UTF-8 or more, so a tail of more units is longer still.
+std::optional<std::string> RawTailUpTo(std::span<const char* const> /*arguments*/, size_t longest) {
+  const std::wstring_view tail = WideRawTail();
+  if (tail.size() > longest) return std::nullopt;
+  std::string raw = Utf8FromUtf16(tail);
+  if (raw.size() > longest) return std::nullopt;
+  return raw;
 }
 
 }  // namespace quelb

@@ -1,12 +1,9 @@
-// The Windows command line cut after the program's name, and its text turned into the UTF-8
-// the schedule reads and back into the UTF-16 the interpreter gets.
+// The Windows command line cut after the program's name.
 #include "host/system/command_line_win32.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "host/system/wide_text_win32.h"
 
 namespace quelb {
 namespace {
@@ -38,46 +35,6 @@ TEST(TailAfterProgramName, TheRestOfTheLineExactlyAsTyped) {
       {"an empty line", L"", L""},
   };
   for (const Case& c : cases) EXPECT_EQ(TailAfterProgramName(c.line), c.tail) << c.name;
-}
-
-TEST(Utf8FromUtf16, EachCodeInItsUtf8Bytes) {
-  EXPECT_EQ(Utf8FromUtf16(L"MON x"), "MON x");
-  EXPECT_EQ(Utf8FromUtf16(L"\u00e9\u263a\u20ac"), "\xc3\xa9\xe2\x98\xba\xe2\x82\xac");
-  EXPECT_EQ(Utf8FromUtf16(L"\xd83d\xde00"), "\xf0\x9f\x98\x80") << "a surrogate pair";
-  EXPECT_EQ(Utf8FromUtf16(std::wstring(L"a\0b", 3)), std::string("a\0b", 3));
-  EXPECT_EQ(Utf8FromUtf16(L"\xd800x"), "\xed\xa0\x80x") << "a lead without its trail";
-  EXPECT_EQ(Utf8FromUtf16(L"x\xdc01"), "x\xed\xb0\x81") << "a trail alone";
-}
-
-TEST(Utf16FromUtf8, GivesBackWhatUtf8FromUtf16Made) {
-  const std::wstring texts[] = {
-      L"MON echo \"a  b\" 100% ^&",
-      L"\u00e9t\u00e9 \u263a \u20ac \xffff",
-      L"\xd83d\xde00\xdbff\xdfff",
-      L"\xd800",
-      L"\xdfff\xd800",
-      L"a\xdc00\xd83d",
-      std::wstring(L"\0\x7f\x80\x7ff\x800", 5),
-  };
-  for (const std::wstring& text : texts) EXPECT_EQ(Utf16FromUtf8(Utf8FromUtf16(text)), text);
-}
-
-TEST(Utf16FromUtf8, BytesThatAreNoSequenceBecomeTheReplacementCharacter) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    std::wstring text;
-  };
-  const Case cases[] = {
-      {"a lone continuation byte", "a\x80z", L"a\xfffdz"},
-      {"a sequence cut short at the end", "a\xe2\x98", L"a\xfffd\xfffd"},
-      {"a sequence cut short by ASCII", "\xc3x", L"\xfffdx"},
-      {"an over-long form", "\xc0\xaf", L"\xfffd\xfffd"},
-      {"over-long three bytes", "\xe0\x80\xaf", L"\xfffd\xfffd\xfffd"},
-      {"beyond U+10FFFF", "\xf4\x90\x80\x80", L"\xfffd\xfffd\xfffd\xfffd"},
-      {"a byte no sequence starts with", "\xff", L"\xfffd"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Utf16FromUtf8(c.bytes), c.text) << c.name;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <iterator>
 
 namespace quelb {
 namespace {
@@ -33,18 +32,6 @@ constexpr std::array<ErrorRow, 11> kRunTimeErrorTable = {{
 // The module field of the report: the program's name in eight characters.
 constexpr std::string_view kModuleName = "QUELB   ";
 
-// The source files that raise run-time errors, numbered from 1 for the report's address: every
-// file whose calls take their site by default (RunTimeError, SetForeground, OutOfMemory). A
-// new one goes at the end, so that the numbers already given stay.
-constexpr char kSourceFiles[][36] = {
-    "app/run.cpp",
-    "app/dispatch.cpp",
-    "host/console/console.cpp",
-    "host/process/launch.cpp",
-    "host/process/memory.cpp",
-    "host/process/library_failures.cpp",
-};
-
 // Appends `text` at `at`, as far as the buffer holds it.
 void Append(ReportBuffer& buffer, size_t& at, std::string_view text) {
   const size_t size = std::min(text.size(), buffer.size() - at);
@@ -69,17 +56,6 @@ std::string_view RunTimeErrorMessage(int number) {
   return "Unprintable error";
 }
 
-ReportAddress ReportAddressOf(std::string_view file, unsigned line) {
-  for (size_t i = 0; i < std::size(kSourceFiles); ++i) {
-    if (file.ends_with(kSourceFiles[i])) return {static_cast<unsigned>(i + 1), line};
-  }
-  return {0, line};
-}
-
-ReportAddress ReportAddressOf(const SourceSite& where) {
-  return ReportAddressOf(where.file, where.line);
-}
-
 std::string_view FormatErrorReport(int number, ReportAddress address, ReportBuffer& buffer) {
   size_t at = 0;
   Append(buffer, at, "\r\n");
@@ -89,7 +65,7 @@ std::string_view FormatErrorReport(int number, ReportAddress address, ReportBuff
   Append(buffer, at, " at address ");
   AppendHex(buffer, at, address.module);
   Append(buffer, at, ":");
-  AppendHex(buffer, at, address.line);
+  AppendHex(buffer, at, address.offset);
   Append(buffer, at, "\r\n");
   return {buffer.data(), at};
 }

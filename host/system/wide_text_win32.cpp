@@ -31,14 +31,32 @@ void AppendUtf8(std::string& out, char32_t code) {
   }
 }
 
-void AppendUtf16(std::wstring& out, char32_t code) {
-  if (code < 0x10000) {
-    out += static_cast<wchar_t>(code);
-    return;
+// The UTF-16 units of the sequence at the start of a text, written into `units`: one or two, a
+// surrogate written as UTF-8 (what Utf8FromUtf16 made of an unpaired one) going back as that
+// unit, and U+FFFD for a byte that starts no sequence; and the bytes they stand for.
+struct WideCharacter {
+  wchar_t units[2] = {};
+  size_t count = 1;
+  size_t bytes = 1;
+};
+
+WideCharacter WideCharacterAt(std::string_view text) {
+  const Utf8Sequence sequence = DecodeUtf8(text);
+  WideCharacter wide;
+  if (sequence.kind != Utf8Kind::kCharacter && sequence.kind != Utf8Kind::kSurrogate) {
+    wide.units[0] = static_cast<wchar_t>(kReplacement);
+    return wide;
   }
-  code -= 0x10000;
-  out += static_cast<wchar_t>(0xD800 + (code >> 10));
-  out += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
+  wide.bytes = sequence.length;
+  if (sequence.code < 0x10000) {
+    wide.units[0] = static_cast<wchar_t>(sequence.code);
+    return wide;
+  }
+  const char32_t offset = sequence.code - 0x10000;
+  wide.units[0] = static_cast<wchar_t>(0xD800 + (offset >> 10));
+  wide.units[1] = static_cast<wchar_t>(0xDC00 + (offset & 0x3FF));
+  wide.count = 2;
+  return wide;
 }
 
 }  // namespace
@@ -62,19 +80,23 @@ std::string Utf8FromUtf16(std::wstring_view text) {
 std::wstring Utf16FromUtf8(std::string_view text) {
   std::wstring out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    // A surrogate written as UTF-8 is what Utf8FromUtf16 made of an unpaired one: it goes back
-    // as that unit.
-    const Utf8Sequence sequence = DecodeUtf8(text.substr(i));
-    if (sequence.kind != Utf8Kind::kCharacter && sequence.kind != Utf8Kind::kSurrogate) {
-      out += static_cast<wchar_t>(kReplacement);
-      ++i;
-      continue;
-    }
-    AppendUtf16(out, sequence.code);
-    i += sequence.length;
+  while (!text.empty()) {
+    const WideCharacter wide = WideCharacterAt(text);
+    out.append(wide.units, wide.count);
+    text.remove_prefix(wide.bytes);
   }
   return out;
+}
+
+Utf16Part Utf16PartFromUtf8(std::string_view text, std::span<wchar_t> room) {
+  Utf16Part part;
+  while (part.bytes < text.size()) {
+    const WideCharacter wide = WideCharacterAt(text.substr(part.bytes));
+    if (room.size() - part.units < wide.count) break;
+    for (size_t i = 0; i < wide.count; ++i) room[part.units++] = wide.units[i];
+    part.bytes += wide.bytes;
+  }
+  return part;
 }
 
 }  // namespace quelb

@@ -39,7 +39,8 @@ class DescriptorWriter final : public Writer {
 
 // Hands bytes to the kernel, going on after partial writes and interruptions: 0, or the errno
 // of the write that failed. Async-signal-safe. On Windows descriptors 0 to 2 are the standard
-// handles, written with WriteFile in binary, and a failure is told by the errno nearest to it:
+// handles: a console is written the UTF-8 text in UTF-16, whatever its code page, anything else
+// the bytes with WriteFile in binary; a failure is told by the errno nearest to it:
 // EPIPE for a pipe whose reader has gone, ENOSPC for a full disk, EBADF for a handle that is
 // not there or not open for writing, EIO for anything else.
 int WriteAll(int fd, std::string_view bytes);

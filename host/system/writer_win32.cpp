@@ -1,10 +1,13 @@
-// Writes to a standard handle with WriteFile: bytes as they are, with no C runtime text mode
-// to add a CR before each LF.
+// Writes to a standard handle: to a console in UTF-16 with WriteConsoleW, whatever its code
+// page; to anything else with WriteFile, bytes as they are, with no C runtime text mode to add
+// a CR before each LF.
 #include "host/system/writer_win32.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 
+#include "host/system/wide_text_win32.h"
 #include "host/system/writer.h"
 
 namespace quelb {
@@ -25,6 +28,54 @@ HANDLE StandardHandle(int fd) {
 
 // One WriteFile takes at most a DWORD's worth.
 constexpr size_t kLargestWrite = 1U << 30;
+
+// The UTF-16 of a text goes to the console a buffer on the stack at a time, so that a write
+// allocates nothing.
+constexpr size_t kConsoleUnits = 512;
+
+bool IsConsoleHandle(HANDLE handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
+int WriteUnits(HANDLE console, std::wstring_view units) {
+  while (!units.empty()) {
+    DWORD written = 0;
+    if (WriteConsoleW(console, units.data(), static_cast<DWORD>(units.size()), &written, nullptr) ==
+        0) {
+      return ErrnoOfWriteError(GetLastError());
+    }
+    if (written == 0) return EIO;  // a success that took nothing would never end
+    units.remove_prefix(written);
+  }
+  return 0;
+}
+
+// The UTF-8 text in UTF-16, as the console shows it whatever its code page.
+int WriteToConsole(HANDLE console, std::string_view text) {
+  std::array<wchar_t, kConsoleUnits> room;
+  while (!text.empty()) {
+    const Utf16Part part = Utf16PartFromUtf8(text, room);
+    if (const int error = WriteUnits(console, {room.data(), part.units}); error != 0) {
+      return error;
+    }
+    text.remove_prefix(part.bytes);
+  }
+  return 0;
+}
+
+int WriteToFile(HANDLE handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const auto size = static_cast<DWORD>(std::min(bytes.size(), kLargestWrite));
+    if (WriteFile(handle, bytes.data(), size, &written, nullptr) == 0) {
+      return ErrnoOfWriteError(GetLastError());
+    }
+    if (written == 0) return EIO;  // a success that took nothing would never end
+    bytes.remove_prefix(written);
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -54,16 +105,8 @@ int WriteAll(int fd, std::string_view bytes) {
   if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
     return bytes.empty() ? 0 : EBADF;
   }
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    const auto size = static_cast<DWORD>(std::min(bytes.size(), kLargestWrite));
-    if (WriteFile(handle, bytes.data(), size, &written, nullptr) == 0) {
-      return ErrnoOfWriteError(GetLastError());
-    }
-    if (written == 0) return EIO;  // a success that took nothing would never end
-    bytes.remove_prefix(written);
-  }
-  return 0;
+  if (bytes.empty()) return 0;
+  return IsConsoleHandle(handle) ? WriteToConsole(handle, bytes) : WriteToFile(handle, bytes);
 }
 
 }  // namespace quelb

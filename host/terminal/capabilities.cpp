@@ -1,11 +1,15 @@
 // The terminal's capabilities: one table of terminfo capabilities, read by one loop from an
-// entry that unibilium reads, and formatted by unibilium.
+// entry that unibilium reads from the file found here, and formatted by unibilium.
 #include "host/terminal/capabilities.h"
 
 // unibilium's header declares its functions for C alone.
 extern "C" {
 #include <unibilium.h>
 }
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -198,7 +202,78 @@ void AppendFormatted(std::string& out, const std::string& sequence, int first, i
   std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\0', '\200');
 }
 
+// What a directory holds for a terminal's name.
+struct EntryFile {
+  unibi_term* entry = nullptr;  // the entry, when a regular file there reads as one
+  bool found = false;           // whether a regular file is there
+};
+
+// The entry in a file that is a regular file. It is opened without waiting and looked at once
+// open, so that a FIFO, a device or a directory put in its place, even while it is looked up,
+// is no entry and cannot hold the run.
+EntryFile ReadEntryFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat status {};
+  EntryFile file;
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    file = {unibi_from_fd(fd), true};
+  }
+  close(fd);
+  return file;
+}
+
+// The path of a terminal's entry in a directory, under `letter`. Appended piece by piece: g++
+// 12 at -O3 takes a literal put in front of a string for an overlapping copy (-Wrestrict, a
+// false alarm).
+std::string EntryPath(const std::string& directory, std::string_view letter,
+                      std::string_view term) {
+  std::string path = directory;
+  path += '/';
+  path += letter;
+  path += '/';
+  path += term;
+  return path;
+}
+
+// The entry's file in a directory: under the name's first letter, else under that letter's two
+// hexadecimal digits, as some systems keep them.
+EntryFile ReadEntryIn(const std::string& directory, std::string_view term) {
+  const EntryFile file = ReadEntryFile(EntryPath(directory, term.substr(0, 1), term));
+  if (file.found) return file;
+  constexpr std::string_view kDigits = "0123456789abcdef";
+  const auto letter = static_cast<unsigned char>(term[0]);
+  const char digits[2] = {kDigits[letter >> 4U], kDigits[letter & 0xFU]};
+  return ReadEntryFile(EntryPath(directory, {digits, 2}, term));
+}
+
+// $TERM's entry from the first directory that holds it; none for a name that is no file name.
+unibi_term* FindEntry(std::string_view term) {
+  if (term.starts_with('.') || term.find('/') != std::string_view::npos) return nullptr;
+  for (const TerminfoDirectory& directory : TerminfoDirectories(
+           getenv("TERMINFO"), getenv("HOME"), getenv("TERMINFO_DIRS"), unibi_terminfo_dirs)) {
+    const EntryFile file = ReadEntryIn(directory.path, term);
+    if (file.entry != nullptr || (file.found && directory.lastIfFound)) return file.entry;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+std::vector<TerminfoDirectory> TerminfoDirectories(const char* terminfo, const char* home,
+                                                   const char* terminfoDirs,
+                                                   std::string_view builtInDirectories) {
+  std::vector<TerminfoDirectory> directories;
+  if (terminfo != nullptr) directories.push_back({terminfo, false});
+  if (home != nullptr) directories.push_back({std::string(home) + "/.terminfo", true});
+  std::string_view list = terminfoDirs != nullptr ? terminfoDirs : builtInDirectories;
+  while (!list.empty()) {
+    const size_t end = std::min(list.find(':'), list.size());
+    if (end > 0) directories.push_back({std::string(list.substr(0, end)), true});
+    list.remove_prefix(std::min(end + 1, list.size()));
+  }
+  return directories;
+}
 
 TerminalSequences ReadCapabilities(const unibi_term& entry) {
   // A generic entry (TERM=unknown, dialup) or a printing terminal's names no screen to draw
@@ -254,7 +329,7 @@ TerminalSequences LookUpTerminal() {
   // Without a name there is nothing to look up: the database is not even searched.
   const char* name = getenv("TERM");
   if (name == nullptr || *name == '\0') return StandardSequences();
-  unibi_term* entry = unibi_from_term(name);
+  unibi_term* entry = FindEntry(name);
   if (entry == nullptr) return StandardSequences();
   TerminalSequences terminal = ReadCapabilities(*entry);
   unibi_destroy(entry);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 // A terminfo entry as unibilium reads it (<unibilium.h>).
 struct unibi_term;
@@ -50,8 +52,25 @@ TerminalSequences ReadCapabilities(const unibi_term& entry);
 // The standard sequences, for a TERM that is unset or names no entry that can be read.
 TerminalSequences StandardSequences();
 
-// The sequences of $TERM, read from the terminfo database only when TERM names a terminal.
+// The sequences of $TERM, read from the terminfo database only when TERM names a terminal. An
+// entry's file that is not a regular file (a FIFO, a directory, a device) is no entry, as a
+// missing one is, and is never waited for.
 TerminalSequences LookUpTerminal();
+
+// A directory the terminfo database is looked for in, and whether an entry's file there that
+// cannot be read ends the search (everywhere but in $TERMINFO), as unibilium looks.
+struct TerminfoDirectory {
+  std::string path;
+  bool lastIfFound = true;
+  bool operator==(const TerminfoDirectory&) const = default;
+};
+
+// Where an entry is looked for, in order, from the variables TERMINFO, HOME and TERMINFO_DIRS
+// (each null when unset): $TERMINFO, then ~/.terminfo, then each directory of $TERMINFO_DIRS
+// or, when it is unset, of unibilium's own list (`builtInDirectories`), empty ones skipped.
+std::vector<TerminfoDirectory> TerminfoDirectories(const char* terminfo, const char* home,
+                                                   const char* terminfoDirs,
+                                                   std::string_view builtInDirectories);
 
 // Appends sequences with parameters, formatted by terminfo's rules; lines and columns count
 // from 1.

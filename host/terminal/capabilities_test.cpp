@@ -353,6 +353,27 @@ TEST(ReadCapabilities, ASequenceThatCannotFormatItsNumbersSafelyIsAbsent) {
   }
 }
 
+// The widest field formatted is three digits wide, as wide as any terminal asks, as a width
+// or as a precision; four digits are refused.
+TEST(ReadCapabilities, AFieldOf999IsFormattedAndOneOf1000Refused) {
+  const struct {
+    const char* setaf;
+    bool formatted;
+  } cases[] = {
+      {"%p1%999d", true},    {"%p1%.999d", true},    {"%p1%1000d", false},
+      {"%p1%.1000d", false}, {"%p1%5.1000d", false},
+  };
+  for (const auto& c : cases) {
+    const Entry entry = EmptyEntry();
+    unibi_set_str(entry.get(), unibi_set_a_foreground, c.setaf);
+    const TerminalSequences t = ReadCapabilities(*entry);
+    std::string out;
+    AppendColour(out, t.foreground, 12);
+    EXPECT_EQ(Has(t.foreground), c.formatted) << c.setaf;
+    EXPECT_EQ(!out.empty(), c.formatted) << c.setaf;
+  }
+}
+
 // More pushes than unibilium's stack holds are dropped, so that a constant divisor could be
 // one of them and a zero left on top.
 TEST(ReadCapabilities, ASequenceThatOverflowsTheStackIsAbsent) {
@@ -425,6 +446,44 @@ TEST(ReadCapabilities, ACorruptEntryIsReadWithoutACrash) {
     }
   }
   EXPECT_GT(read, 0);
+}
+
+TEST(TerminfoDirectories, TerminfoThenTheHomesThenTheListInOrder) {
+  struct Case {
+    const char* name;
+    const char* terminfo;
+    const char* home;
+    const char* dirs;
+    std::vector<TerminfoDirectory> directories;
+  };
+  const std::string_view builtIn = "/etc/terminfo:/usr/share/terminfo";
+  const Case cases[] = {
+      {"none set",
+       nullptr,
+       nullptr,
+       nullptr,
+       {{"/etc/terminfo", true}, {"/usr/share/terminfo", true}}},
+      {"every one set",
+       "/t",
+       "/home/u",
+       "/a:/b",
+       {{"/t", false}, {"/home/u/.terminfo", true}, {"/a", true}, {"/b", true}}},
+      {"TERMINFO_DIRS replaces the built-in list", nullptr, nullptr, "/a", {{"/a", true}}},
+      {"empty directories of the list are skipped",
+       nullptr,
+       nullptr,
+       "::/a::/b:",
+       {{"/a", true}, {"/b", true}}},
+      {"an empty TERMINFO_DIRS names no directory", nullptr, nullptr, "", {}},
+      {"an empty TERMINFO is looked in as it stands",
+       "",
+       nullptr,
+       "/a",
+       {{"", false}, {"/a", true}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TerminfoDirectories(c.terminfo, c.home, c.dirs, builtIn), c.directories) << c.name;
+  }
 }
 
 TEST(AppendMoveTo, TheStandardSequences) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host/console/console.h"
-#include "host/system/error_report.h"
+#include "host/system/error_sites.h"
 #include "tests/fail_on_run_time_error.h"
 
 namespace quelb {
@@ -159,7 +159,7 @@ TEST(CellDisplay, EachColourIsItsAttributeOnBlack) {
                         {15, 0x0F}, {16, 0x8000}, {20, 0x8004}, {31, 0x800F}};
   for (const Case& c : cases) {
     OnFakeConsole on;
-    on.console.SetForeground(c.colour);
+    on.console.SetForeground(c.colour, ErrorSite::kRunLinesColour);
     on.console.ClearScreen();
     on.console.PrintText("a");
     EXPECT_EQ(on.fake->In(1, 1).attribute, c.attribute) << "colour " << c.colour;
@@ -170,7 +170,7 @@ TEST(CellDisplay, EachColourIsItsAttributeOnBlack) {
 
 TEST(CellDisplay, UnderNoColourEveryCellKeepsTheConsolesAttribute) {
   OnFakeConsole on(Colours::kNone);
-  on.console.SetForeground(28);
+  on.console.SetForeground(28, ErrorSite::kRunLinesColour);
   on.console.ClearScreen();
   on.console.PrintLine("a");
   EXPECT_EQ(on.fake->In(1, 1).attribute, 0x1E);
@@ -189,7 +189,7 @@ TEST(CellDisplay, ALineEndOnTheLastTextLineScrollsTheTextAreaAlone) {
     on.console.TakeBack();  // measures the window
     on.console.ClearScreen();
     on.fake->Put(5, "bottom");
-    on.console.SetForeground(2);
+    on.console.SetForeground(2, ErrorSite::kRunLinesColour);
     for (const char* line : {"1", "2", "3", "4", "5"}) on.console.PrintLine(line);
     EXPECT_EQ(on.fake->refusedScrolls, 0) << top;
     EXPECT_EQ(on.fake->Line(1), "3") << top;
@@ -225,7 +225,7 @@ TEST(CellDisplay, TheCursorIsHiddenAndGivenBackInItsShapeWithTheStartAttribute) 
   EXPECT_EQ(on.fake->restoreShape->size, 50);
   EXPECT_EQ(on.fake->restoreAttribute, 0x1E);
   on.console.ClearScreen();
-  on.console.SetForeground(12);
+  on.console.SetForeground(12, ErrorSite::kRunLinesColour);
   on.console.PrintText("abc");
   on.console.Lend();
   EXPECT_TRUE(on.fake->shape.visible);

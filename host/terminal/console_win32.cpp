@@ -19,6 +19,8 @@ namespace {
 HANDLE restoreOutput = nullptr;
 CONSOLE_CURSOR_INFO restoreShape{};
 WORD restoreAttribute = 0;
+DWORD restoreMode = 0;
+bool restoreModeKnown = false;
 std::atomic<bool> restoreKept{false};
 
 COORD CoordOf(CellPoint point) {
@@ -86,15 +88,24 @@ class WindowsConsoleCells final : public ConsoleCells {
     ScrollConsoleScreenBufferW(output_, &from, &within, CoordOf(destination), &blank);
   }
 
+  // The console sounds a bell only with processed output on; with it off the bell would be
+  // written into the cell at the cursor, where text stands. It is switched on for the bell
+  // alone, and RestoreConsole switches it back should the process end meanwhile.
   void Beep() override {
+    DWORD mode = 0;
+    if (GetConsoleMode(output_, &mode) == 0) return;
+    const bool processed = (mode & ENABLE_PROCESSED_OUTPUT) != 0;
+    if (!processed) SetConsoleMode(output_, mode | ENABLE_PROCESSED_OUTPUT);
     DWORD done = 0;
     WriteConsoleW(output_, L"\a", 1, &done, nullptr);
+    if (!processed) SetConsoleMode(output_, mode);
   }
 
   void KeepRestore(CursorShape shape, std::uint16_t attribute) override {
     restoreOutput = output_;
     restoreShape = {static_cast<DWORD>(shape.size), TRUE};
     restoreAttribute = attribute;
+    restoreModeKnown = GetConsoleMode(output_, &restoreMode) != 0;
     restoreKept.store(true, std::memory_order_release);
   }
 
@@ -108,6 +119,7 @@ void RestoreConsole() {
   if (!restoreKept.load(std::memory_order_acquire)) return;
   SetConsoleCursorInfo(restoreOutput, &restoreShape);
   SetConsoleTextAttribute(restoreOutput, restoreAttribute);
+  if (restoreModeKnown) SetConsoleMode(restoreOutput, restoreMode);
 }
 
 std::unique_ptr<ConsoleCells> StandardOutputCells() {

@@ -15,8 +15,8 @@ namespace quelb {
 std::unique_ptr<ConsoleCells> StandardOutputCells();
 
 // Gives the cursor back in the shape it had at start-up and makes the attribute for later
-// output the one the run started with. Safe from the control handler's thread, at any moment,
-// and more than once; nothing before the console has started.
+// output and the output mode the ones the run started with. Safe from the control handler's thread,
+// at any moment, and more than once; nothing before the console has started.
 void RestoreConsole();
 
 }  // namespace quelb

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "host/console/console.h"
-#include "host/system/error_report.h"
 #include "host/terminal/job_control.h"
 #include "host/terminal/terminal_display.h"
 #include "host/terminal/terminal_restore.h"
@@ -91,8 +90,11 @@ TEST(ResizedConsole, PuttingTheTerminalBackCoversTheScreenAsItIsNow) {
   // behind "ab".
   const std::string expected = setUp + "c";
   const std::string got = writer.Take();
-  const Position at = console.Model().position;
-  const bool same = got == expected && at.line == 4 && at.column == 6;
+  // Lent, the display places the next piece by the cursor's address: behind "c" on line 4.
+  console.Lend();
+  writer.Take();
+  console.PrintText("d");
+  const bool same = got == expected && writer.Take().starts_with("\033[4;6H");
   std::fprintf(stderr, "%s", same ? "same" : ("got " + got).c_str());
   std::exit(0);
 }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "host/console/console.h"
-#include "host/system/error_report.h"
+#include "host/system/error_sites.h"
 #include "tests/fail_on_run_time_error.h"
 #include "tests/recording_writer.h"
 
@@ -33,6 +33,16 @@ ConsoleTarget DrawnTarget(Writer& writer, Geometry geometry = {80, 5},
       .raise = FailOnRunTimeError};
 }
 
+// Where the console prints next, as the terminal learns it: once lent, the display is told
+// nothing it was told before, so the next piece starts with the cursor's address.
+std::string NextAddress(Console& console, RecordingWriter& writer) {
+  console.Lend();
+  writer.Take();
+  console.PrintText("c");
+  const std::string bytes = writer.Take();
+  return bytes.substr(0, bytes.find('H') + 1);
+}
+
 TEST(TerminalDisplay, StartSetsTheRegionAndHidesTheCursor) {
   RecordingWriter writer;
   Console console(DrawnTarget(writer));
@@ -45,15 +55,15 @@ TEST(TerminalDisplay, AttributesAreSentOnlyWhenTheyChange) {
   Console console(DrawnTarget(writer));
   console.ClearScreen();
   EXPECT_EQ(writer.Take(), "\033[m\033[40m\033[37m\033[H\033[2J") << "light grey on black";
-  console.SetForeground(15);
+  console.SetForeground(15, ErrorSite::kRunLinesColour);
   console.PrintText("a");
   EXPECT_EQ(writer.Take(), "\033[1ma") << "white is bold light grey on eight colours";
   console.PrintText("b");
   EXPECT_EQ(writer.Take(), "b");
-  console.SetForeground(2);
+  console.SetForeground(2, ErrorSite::kRunLinesColour);
   console.PrintText("c");
   EXPECT_EQ(writer.Take(), "\033[m\033[40m\033[32mc") << "bold is switched off by a reset";
-  console.SetForeground(18);
+  console.SetForeground(18, ErrorSite::kRunLinesColour);
   console.PrintText("d");
   EXPECT_EQ(writer.Take(), "\033[5md") << "the same colour blinking";
 }
@@ -72,13 +82,13 @@ TEST(TerminalDisplay, BlinkIsSwitchedOffByAReset) {
     RecordingWriter writer;
     Console console(DrawnTarget(writer, {80, 5}, Colours::kSent, c.terminal));
     console.ClearScreen();
-    console.SetForeground(18);
+    console.SetForeground(18, ErrorSite::kRunLinesColour);
     console.PrintText("a");
     writer.Take();
-    console.SetForeground(2);
+    console.SetForeground(2, ErrorSite::kRunLinesColour);
     console.PrintText("b");
     EXPECT_EQ(writer.Take(), "\033[m\033[40m\033[32mb") << c.name;
-    console.SetForeground(18);
+    console.SetForeground(18, ErrorSite::kRunLinesColour);
     console.PrintText("c");
     EXPECT_EQ(writer.Take(), c.blinking + "c") << c.name;
   }
@@ -101,7 +111,7 @@ TEST(TerminalDisplay, NoColourSendsNoAttributeAtAll) {
   RecordingWriter writer;
   Console console(DrawnTarget(writer, {80, 5}, Colours::kNone));
   console.ClearScreen();
-  console.SetForeground(31);
+  console.SetForeground(31, ErrorSite::kRunLinesColour);
   console.PrintLine("a");
   EXPECT_EQ(writer.Take(), "\033[H\033[2Ja\r\n");
 }
@@ -127,9 +137,9 @@ TEST(TerminalDisplay, ALineEndOnTheLastTextLineScrollsTheRegion) {
   writer.Take();
   console.PrintLine("last");  // on line 4, the last of the text area
   EXPECT_EQ(writer.Take(), "last\r\n");
-  EXPECT_EQ(console.Model().position.line, 4);
   console.PrintLine("more");
   EXPECT_EQ(writer.Take(), "more\r\n") << "the cursor stays on line 4: no address is needed";
+  EXPECT_EQ(NextAddress(console, writer), "\033[4;1H");
 }
 
 TEST(TerminalDisplay, WithoutAScrollRegionLinesAreDeletedAndInserted) {
@@ -168,7 +178,7 @@ TEST(TerminalDisplay, AReportsLineEndsAreTheDisplays) {
   writer.Take();
   console.WriteReport("\r\nType mismatch\r\n");
   EXPECT_EQ(writer.Take(), "\r\nType mismatch\r\n");
-  EXPECT_EQ(console.Model().position.line, 4) << "a report never reaches the bottom line";
+  EXPECT_EQ(NextAddress(console, writer), "\033[4;1H") << "a report never reaches the bottom line";
 }
 
 TEST(TerminalDisplay, AWideGlyphThatWouldStartInTheLastColumnWraps) {

@@ -121,6 +121,53 @@ TEST(WindowsConsole, TextShowsAsOnLinux) {
   EXPECT_NE(windows.Line(4).find(shown), std::string::npos) << windows.Line(4);
 }
 
+TEST(WindowsConsole, ABellDrawsNothingWhateverTheOutputMode) {
+  // With processed output off, a bell written to the console would stand in a cell; the
+  // program leaves the mode as it found it.
+  for (const char* mode : {"3", "2"}) {
+    SCOPED_TRACE(std::string("output mode ") + mode);
+    const Input input = {
+        "TUE a\ab\a\ac",
+        25,
+        80,
+        {},
+        {std::string("QUELB_CONSOLE_OUTPUT_MODE=") + mode, "QUELB_CHECK_CONSOLE_MODES=1"}};
+    const TerminalResult windows = RunWindows(input);
+    ExpectSameScreen(windows, RunLinux(input), input.rows, input.cols);
+    EXPECT_EQ(windows.Line(4), "Today is not TUE. Event abc will not be ran.");
+  }
+}
+
+// The preview, its misuse lines and a quiet run's line reach the console in UTF-16: on a
+// console whose code page is 437, as a console's is by default, text beyond ASCII shows as
+// typed, and so does a path.
+TEST(WindowsConsole, TheProgramsOwnLinesShowAsTypedWhateverTheCodePage) {
+  struct Case {
+    const char* name;
+    std::string tail;
+    std::string env;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"the preview", "--next=1 MON caf\u00e9 \u65e5\u672c", "",
+       "Day word \"MON\": on Mondays; command \"caf\u00e9 \u65e5\u672c\""},
+      {"a misuse of the preview", "--next --from=\u00e9t\u00e9 MON x", "",
+       "quelb: in \"--from=\u00e9t\u00e9\", --from takes a real date written YYYY-MM-DD, from "
+       "0001-01-01 to 9999-12-31"},
+      {"a quiet run", "-q MON x", "COMSPEC=C:\\Tools\\Jos\u00e9\\none.exe",
+       "quelb: the interpreter \"C:\\Tools\\Jos\u00e9\\none.exe\" could not be started: the run "
+       "stops with run-time error 5, Illegal function call"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input input = {c.tail, 25, 200, {}, {"QUELB_CONSOLE_CODE_PAGE=437"}};
+    if (!c.env.empty()) input.env.push_back(c.env);
+    const TerminalResult windows = RunWindows(input);
+    ASSERT_FALSE(windows.timedOut);
+    EXPECT_EQ(windows.Line(1), c.line) << windows.Text();
+  }
+}
+
 TEST(WindowsConsole, TextWrapsAndScrollsAsOnLinuxOnAConsoleOfAnySize) {
   struct Case {
     const char* name;

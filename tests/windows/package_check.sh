@@ -2,7 +2,8 @@
 # Unpacks the Windows zip and checks what a Windows user gets: one folder quelb-<version>-win64
 # with quelb.exe, README.txt, quelb.txt and COPYRIGHT.txt and nothing else; texts of printable
 # ASCII with CR LF line ends; a manual and a README that speak of cmd.exe and COMSPEC and not
-# of Linux's shell, signals, terminal or crontab; and the program's version resource.
+# of Linux's shell, signals, terminal or crontab, and give the program's own report as their
+# example; and the program's version resource.
 #
 #   bash tests/windows/package_check.sh build-windows/quelb-1.4-win64.zip build/quelb
 set -euo pipefail
@@ -77,6 +78,13 @@ for words in 'SHELL' '/bin/sh' 'signal' 'Signal' '/dev/tty' 'terminfo' 'cron' 'T
   never_says README.txt "$words"
 done
 says COPYRIGHT.txt "$copyright"
+# The example report is the one the program gives, and the manual tells the notation of what
+# shows no glyph.
+report=$("$linux" YNN </dev/null | tr -d '\r' | grep -m1 ' in module ' || true)
+for text in README.txt quelb.txt; do
+  says "$text" "${report:-the report of quelb YNN}"
+done
+says quelb.txt '<U+0009>'
 
 # The packed program is the one whose file properties say what it is.
 if bash "$here/version_resource_check.sh" "$scratch/$folder/quelb.exe" "$linux" >"$scratch/resource"; then

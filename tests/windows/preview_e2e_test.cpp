@@ -1,7 +1,7 @@
 // quelb.exe --next under wine: the same preview as the Linux program's on the same command line
-// and faked date, with CR LF line ends, the same statuses and messages; and its agreement with
-// quelb.exe's own runs on 50 random command lines, in ten shards; and quelb.exe -q's agreement
-// with those runs on 30 more, in five.
+// and faked date, with CR LF line ends and paths as typed, the same statuses and messages; and its
+// agreement with quelb.exe's own runs on 50 random command lines, in ten shards; and quelb.exe -q's
+// agreement with those runs on 30 more, in five.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,10 +57,13 @@ RedirectedResult RunLinux(const std::string& line, const std::string& date) {
   return harness::RunRedirected(run);
 }
 
-TEST(WindowsPreview, TheLinuxProgramsPreviewWithCrLf) {
+// The same preview, but for the quoting: a path's backslashes and quotes read as typed, and a
+// character without a glyph is shown in a form no path can hold.
+TEST(WindowsPreview, TheLinuxProgramsPreviewWithCrLfAndPathsAsTyped) {
   struct Case {
     std::string line;
     std::string date = "2027-02-15";
+    wine_e2e::Requoting requoting = {};
   };
   const Case cases[] = {
       {"--next=3 NYNYNYN backup.bat"},
@@ -68,15 +71,27 @@ TEST(WindowsPreview, TheLinuxProgramsPreviewWithCrLf) {
       {"--next=2 MON,THU x"},
       {"--next 3 MON x"},
       {"--next=2 =1,15 x"},
-      {"--next=4 =31 report.exe > C:\\Logs\\r.txt"},
+      {"--next=4 =31 report.exe > C:\\Logs\\r.txt",
+       "2027-02-15",
+       {{R"(C:\\Logs\\r.txt)", R"(C:\Logs\r.txt)"}}},
+      {R"(--next=1 MON "C:\Program Files\x.exe" /a)",
+       "2027-02-15",
+       {{R"(\"C:\\Program Files\\x.exe\" /a)", R"("C:\Program Files\x.exe" /a)"}}},
       {"--next=2 =5 x"},
       {"--next=3 =L x", "2100-01-30"},
       {"--next=1000 mon x"},
-      {"--next=1 MON echo \"a  b\" 100% ^& \u00e9t\u00e9 \u4e2d"},
-      {"--next=1 MON a\u206a\U000e0041\u180eb\U0010fffd"},
+      {"--next=1 MON echo \"a  b\" 100% ^& \u00e9t\u00e9 \u4e2d",
+       "2027-02-15",
+       {{R"(\"a  b\")", R"("a  b")"}}},
+      {"--next=1 MON a\u206a\U000e0041\u180eb\U0010fffd",
+       "2027-02-15",
+       {{R"(\u206A)", "<U+206A>"},
+        {R"(\U000E0041)", "<U+E0041>"},
+        {R"(\u180E)", "<U+180E>"},
+        {R"(\U0010FFFD)", "<U+10FFFD>"}}},
       {"--next MON x", "9999-12-25"},
       {"--next=2 2 x", "1601-01-01"},
-      {"--next  \tMON x"},
+      {"--next  \tMON x", "2027-02-15", {{R"(\t)", "<U+0009>"}}},
       {"--next FIR x"},
       {"--next 8 x"},
       {"--next NNNNNNN"},
@@ -93,6 +108,7 @@ TEST(WindowsPreview, TheLinuxProgramsPreviewWithCrLf) {
       {"--next=3 --from=2027-02-08 MON x"},
       {"--next --from=2023-02-29 MON x"},
       {"--next --from= MON x"},
+      {"--next --from=C:\\x MON x", "2027-02-15", {{R"(C:\\x)", R"(C:\x)"}}},
       {"--next=2 --from=1601-01-01 =01 x", "1601-01-03"},
   };
   for (const Case& c : cases) {
@@ -100,8 +116,8 @@ TEST(WindowsPreview, TheLinuxProgramsPreviewWithCrLf) {
     const RedirectedResult linux = RunLinux(c.line, c.date);
     const RedirectedResult windows = RunWindows(c.line, c.date);
     ASSERT_FALSE(windows.timedOut);
-    EXPECT_EQ(windows.bytes, WithCrLf(linux.bytes));
-    EXPECT_EQ(windows.errBytes, WithCrLf(linux.errBytes));
+    EXPECT_EQ(windows.bytes, WithCrLf(wine_e2e::Requoted(linux.bytes, c.requoting)));
+    EXPECT_EQ(windows.errBytes, WithCrLf(wine_e2e::Requoted(linux.errBytes, c.requoting)));
     EXPECT_EQ(windows.exitCode, linux.exitCode);
   }
 }

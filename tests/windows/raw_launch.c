@@ -13,13 +13,18 @@
    reason it could not be, so that a harness can tell a start that failed in wine from what the
    program did. With
    QUELB_CHECK_CONSOLE_MODES set, it says on standard error when the program left the console's
-   input or output mode other than it found it. Built with the MinGW-w64 compiler:
+   input or output mode other than it found it. With QUELB_CONSOLE_CODE_PAGE set to a number, the
+   console's output code page is that one while the program runs, as `chcp` leaves it; with
+   QUELB_CONSOLE_OUTPUT_MODE set to a number, the console's output mode is that one (for example
+   0: processed output off). Both are put back afterwards. Built with the MinGW-w64 compiler:
    x86_64-w64-mingw32-gcc -O2 -static -o raw_launch.exe raw_launch.c */
 #include <windows.h>
 
 #define NAME L"QUELB_COMMAND_LINE"
 #define CHECK_MODES L"QUELB_CHECK_CONSOLE_MODES"
 #define START_RECORD L"QUELB_START_RECORD"
+#define CODE_PAGE L"QUELB_CONSOLE_CODE_PAGE"
+#define OUTPUT_MODE L"QUELB_CONSOLE_OUTPUT_MODE"
 
 static void Say(const char* text) {
   DWORD written;
@@ -82,6 +87,19 @@ static wchar_t* TakeVariable(const wchar_t* name) {
   return value;
 }
 
+/* The number a variable taken out of the environment holds, when it is set to one. */
+static BOOL TakeNumber(const wchar_t* name, DWORD* number) {
+  const wchar_t* value = TakeVariable(name);
+  if (value == NULL || *value == L'\0') return FALSE;
+  DWORD read = 0;
+  for (; *value != L'\0'; ++value) {
+    if (*value < L'0' || *value > L'9') return FALSE;
+    read = read * 10 + (DWORD)(*value - L'0');
+  }
+  *number = read;
+  return TRUE;
+}
+
 /* The program decides what Ctrl-C and Ctrl-Break do; this process only waits for it. A handler
    routine, unlike SetConsoleCtrlHandler(NULL, TRUE), is not inherited by the program. */
 static BOOL WINAPI KeepWaiting(DWORD event) {
@@ -105,10 +123,18 @@ int main(void) {
   const BOOL checkModes = GetEnvironmentVariableW(CHECK_MODES, NULL, 0) != 0;
   SetEnvironmentVariableW(CHECK_MODES, NULL);
   const wchar_t* record = TakeVariable(START_RECORD);
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  const UINT startCodePage = GetConsoleOutputCP();
+  DWORD startOutputMode = 0;
+  GetConsoleMode(output, &startOutputMode);
+  DWORD number = 0;
+  if (TakeNumber(CODE_PAGE, &number)) SetConsoleOutputCP(number);
+  if (TakeNumber(OUTPUT_MODE, &number)) SetConsoleMode(output, number);
+  /* The modes the program is started with, which it must leave as it found them. */
   DWORD inputMode = 0;
   DWORD outputMode = 0;
   GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &inputMode);
-  GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &outputMode);
+  GetConsoleMode(output, &outputMode);
 
   wchar_t* program = argv[1];
   if (program[0] == L'/') {
@@ -138,8 +164,10 @@ int main(void) {
     DWORD mode = 0;
     GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode);
     CompareMode("input", inputMode, mode);
-    GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
+    GetConsoleMode(output, &mode);
     CompareMode("output", outputMode, mode);
   }
+  SetConsoleOutputCP(startCodePage);
+  SetConsoleMode(output, startOutputMode);
   return (int)status;
 }

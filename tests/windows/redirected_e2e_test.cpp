@@ -34,6 +34,10 @@ struct Input {
   std::string afterName = " ";
 };
 
+// 9999-12-31 23:30 UTC, which is Saturday 10000-01-01 in UTC+14: no date of the calendar.
+const std::vector<std::string> kBeyondTheCalendar = {"TZ=Etc/GMT-14", "FAKETIME_FMT=%s",
+                                                     "FAKETIME=@253402299000"};
+
 class Redirected : public testing::Test {
  protected:
   void SetUp() override {
@@ -137,6 +141,12 @@ TEST_F(Redirected, EveryVerdictAsOnLinux) {
       {"the interpreter's own characters",
        {"MON echo \"a  b\" 'c' 100% %PATH% ^& x|y <i >o \\\" \t end  "}},
       {"a closed standard output", {"TUE x", "2027-02-15", {}, true}},
+      {"a local date beyond the calendar", {"FRI echo ran", "2027-02-15", kBeyondTheCalendar}},
+      // --help and --version count only as the whole tail, whatever the C runtime's arguments.
+      {"--help in quotes", {"\"--help\""}},
+      {"--help and a blank, as a batch file's line can end", {"--help "}},
+      {"--help with quotes inside", {"--he\"\"lp"}},
+      {"--version and a tab", {"--version\t"}},
       {"a tab right after the name", {.tail = "\tMON echo x", .afterName = ""}},
       {"a blank then a tab after the name", {.tail = "\tMON echo x", .afterName = " "}},
       {"blanks, then a tab inside the tail", {.tail = "\t MON echo x", .afterName = "   "}},
@@ -181,35 +191,45 @@ TEST_F(Redirected, RandomTailsOnRandomDatesAsOnLinux) {
   }
 }
 
-// The quiet run: the Linux program's streams and status, its one line ended by CR LF and
-// speaking of a batch file, and the same command handed to the interpreter.
+// The quiet run: the Linux program's streams and status, its one line ended by CR LF, speaking
+// of a batch file and showing text as typed, and the same command handed to the interpreter.
 TEST_F(Redirected, TheQuietRunAsOnLinuxItsLineEndedByCrLf) {
-  const Input inputs[] = {
-      {"-q MON echo \"a  b\" 100%"},
-      {"--quiet FRI x", "2031-07-04", {"QUELB_RECORD_STATUS=3"}},
-      {"-q =15 report.bat", "2027-03-15"},
-      {"-q MON"},
-      {"-q TUE x"},
-      {"-q NNNNNNY x"},
-      {"-q FIR x"},
-      {"-q 0 x"},
-      {"-q 8 x"},
-      {"-q =32 x"},
-      {"-q NNNNNNN"},
-      {"-q ==15 x"},
-      {"-q Mon-Fri backup.bat"},
-      {"-q =LAST x", "2027-02-28"},
-      {"-q"},
-      {"--quiet   "},
-      {"-q =1"},
-      {"-q YNN"},
-      {"-q =%5 x"},
-      {"-q MON " + std::string(125, 'x')},
-      {"-q TUE " + std::string(30000, 'x')},
-      {"-q F\x1b[2J \u00e9"},
-      {"-qMON x"},
+  struct Case {
+    Input input;
+    wine_e2e::Requoting requoting = {};
   };
-  for (const Input& input : inputs) {
+  const Case cases[] = {
+      {{"-q MON echo \"a  b\" 100%"}},
+      {{"--quiet FRI x", "2031-07-04", {"QUELB_RECORD_STATUS=3"}}},
+      {{"-q =15 report.bat", "2027-03-15"}},
+      {{"-q MON"}},
+      {{"-q TUE x"}},
+      {{"-q NNNNNNY x"}},
+      {{"-q FIR x"}},
+      {{"-q 0 x"}},
+      {{"-q 8 x"}},
+      {{"-q =32 x"}},
+      {{"-q NNNNNNN"}},
+      {{"-q ==15 x"}},
+      {{"-q Mon-Fri backup.bat"}},
+      {{"-q =LAST x", "2027-02-28"}},
+      {{"-q"}},
+      {{"--quiet   "}},
+      {{"-q =1"}},
+      {{"-q YNN"}},
+      {{"-q =%5 x"}},
+      {{"-q MON " + std::string(125, 'x')}},
+      {{"-q TUE " + std::string(30000, 'x')}},
+      // Linux's quiet run asks no locale and escapes every byte beyond ASCII; on Windows text
+      // is UTF-8 whatever the code page.
+      {{"-q F\x1b[2J \u00e9"}, {{R"(\x1B)", "<U+001B>"}}},
+      {{"-q \u00e9\\\" x"}, {{R"(\xC3\xA9\\)", "\u00e9\\"}}},
+      {{"-q =\\\" x"}, {{R"(\\\")", "\\\""}}},
+      {{"-qMON x"}},
+      {{"-q FRI echo ran", "2027-02-15", kBeyondTheCalendar}},
+  };
+  for (const Case& c : cases) {
+    const Input& input = c.input;
     SCOPED_TRACE("tail '" + input.tail.substr(0, 40) + "' on " + input.date);
     e2e::RemoveFile(dir_ + "/linux.rec");
     e2e::RemoveFile(dir_ + "/windows.rec");
@@ -219,8 +239,9 @@ TEST_F(Redirected, TheQuietRunAsOnLinuxItsLineEndedByCrLf) {
     EXPECT_EQ(windows.bytes, linux.bytes);
     EXPECT_EQ(windows.exitCode, linux.exitCode);
     std::string errors;
-    for (const char c : linux.errBytes)
-      errors += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const char byte : wine_e2e::Requoted(linux.errBytes, c.requoting)) {
+      errors += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+    }
     if (const size_t at = errors.find("=05 backup.sh"); at != std::string::npos) {
       errors.replace(at, 13, "=05 backup.bat");
     }
@@ -236,14 +257,12 @@ TEST_F(Redirected, TheQuietRunAsOnLinuxItsLineEndedByCrLf) {
   }
 }
 
-TEST_F(Redirected, AQuietRunsInterpreterThatCannotStartIsOneLine) {
+TEST_F(Redirected, AQuietRunsInterpreterThatCannotStartIsOneLineWithThePathAsTyped) {
   const std::string comspec = DosPath(dir_ + "/no-such.exe");
   const RedirectedResult windows = RunWindows({"-q MON x", "2027-02-15", {"COMSPEC=" + comspec}});
   EXPECT_EQ(windows.exitCode, 5);
   EXPECT_EQ(windows.bytes, "");
-  std::string quoted;
-  for (const char c : comspec) quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
-  EXPECT_EQ(windows.errBytes, "quelb: the interpreter \"" + quoted +
+  EXPECT_EQ(windows.errBytes, "quelb: the interpreter \"" + comspec +
                                   "\" could not be started: the run stops with run-time error 5, "
                                   "Illegal function call\r\n");
 }
@@ -277,6 +296,17 @@ TEST_F(Redirected, TheInterpreterPathIsTakenUntrimmed) {
       RunWindows({"MON touch ran", "2027-02-15", {"COMSPEC=" + Recorder() + " "}});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(e2e::ReadFile(dir_ + "/windows.rec"), "\"" + Recorder() + " \" /C touch ran");
+}
+
+TEST_F(Redirected, ComspecIsFoundInAnyCaseAsWindowsFindsItsNames) {
+  for (const std::string name : {"ComSpec", "comspec"}) {
+    SCOPED_TRACE(name);
+    e2e::RemoveFile(dir_ + "/windows.rec");
+    const RedirectedResult result =
+        RunWindows({"MON touch ran", "2027-02-15", {"COMSPEC", name + "=" + Recorder()}});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(e2e::ReadFile(dir_ + "/windows.rec"), "\"" + Recorder() + "\" /C touch ran");
+  }
 }
 
 TEST_F(Redirected, WithoutComspecTheSystemDirectorysCmd) {

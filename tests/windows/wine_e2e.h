@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e_support.h"
@@ -64,6 +65,21 @@ inline std::string DosPath(const std::string& path) {
     if (c == '/') c = '\\';
   }
   return dos;
+}
+
+// What the Linux program's quoting of a text reads as in quelb.exe's: {as Linux quotes it, as
+// Windows quotes it}, such as {R"(C:\\x)", R"(C:\x)"} for a path.
+using Requoting = std::vector<std::pair<std::string, std::string>>;
+
+// `text` with each Linux quoting of `requoting` replaced by its Windows one.
+inline std::string Requoted(std::string text, const Requoting& requoting) {
+  for (const auto& [linux, windows] : requoting) {
+    for (size_t at = text.find(linux); at != std::string::npos;
+         at = text.find(linux, at + windows.size())) {
+      text.replace(at, linux.size(), windows);
+    }
+  }
+  return text;
 }
 
 // Runs quelb.exe through raw_launch.exe by `run` (RunRedirected or RunOnTerminal), with a start
