@@ -385,6 +385,7 @@ TEST_F(WindowsInformation, TheUsageSpeaksOfCmdAndBatchFilesAndTheManualInTheZip)
   for (const char* words : {"man ", "the shell", ".sh"}) {
     EXPECT_EQ(help.find(words), std::string::npos) << words;
   }
+  EXPECT_EQ(RunWindowsWith("-h").bytes, help) << "-h alone is --help";
 }
 
 TEST_F(WindowsInformation, AFailedWriteIsToldOnStandardErrorWithStatusOne) {
