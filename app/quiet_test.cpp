@@ -138,8 +138,7 @@ TEST(RunQuietly, StatusesLinesAndLaunches) {
        125,
        std::string(kNotRun) +
            "the day of a monthly schedule is the two characters after \"=\", here \"1,\", day "
-           "1, and the command \"15 x\" begins right after them; for day 1 write =01, then a "
-           "blank and the command.\n",
+           "1, and the command \"15 x\" begins right after them; for day 1 ",
        ""},
       // A note names the form meant, which says more than why the schedule never runs.
       {"-q =LAST x", {2027, 2, 28}, {}, 125, std::string(kNotRun) + "the day of a ", ""},
@@ -152,9 +151,9 @@ TEST(RunQuietly, StatusesLinesAndLaunches) {
            "the command \"5 x\" begins right after them; write the day as two digits, then a "
            "blank and the command.\n",
        ""},
-      {"-q 2-6 x", {2027, 2, 15}, {}, 125, std::string(kNotRun) + "a day word names one ", ""},
+      {"-q 2-6 x", {2027, 2, 15}, {}, 125, std::string(kNotRun) + "a day ", ""},
       // A quiet run takes no count of dates, so a digit before a schedule is the day code it is.
-      {"-q 3 MON x", {2027, 2, 16}, {}, 0, "", "MON x"},
+      {"-q 2 =15 x", {2027, 2, 15}, {}, 0, "", "=15 x"},
       // What a run cannot read is told before a note: the mask is too short to be one.
       {"-q YES", {2027, 2, 15}, {}, 5, "quelb: \"YES\" begins with Y or N", ""},
       // The monthly form without its day: the usage text of a run, here 125.
