@@ -41,9 +41,11 @@ TEST(InformationRequested, OnlyTheWholeCommandLine) {
   // A trailing blank, as a batch file's line can have, and quotes, which are ordinary
   // characters of the tail, make a schedule.
   for (const char* schedule :
-       {"", "--help me", "--HELP", " --help", "--help ", "--versions", "MON --help", "--next",
-        "--next=3 MON", "\"--help\"", "--he\"\"lp", "--help\t", "--version\r", "-h x", "-H",
-        "-h ", "-help", "-hq", "-v", "MON -h", "\"-h\""}) {
+       {"",           "--help me",  "--HELP",      " --help",      "--help ",
+        "--versions", "MON --help", "--next",      "--next=3 MON", "\"--help\"",
+        "--he\"\"lp", "--help\t",   "--version\r", "-h x",         "-H",
+        "-h ",        "-help",      "-hq",         "-v",           "MON -h",
+        "\"-h\""}) {
     EXPECT_FALSE(Asked(schedule).has_value()) << "case: " << schedule;
   }
 }
