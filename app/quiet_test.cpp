@@ -232,14 +232,14 @@ TEST(RunQuietly, TheLineEndsAsTheSystemsLinesAndHoldsNoRawControlByte) {
     std::string tail;
     std::string shown;  // the bytes of the tail, as the line shows them
   };
-  // A right-to-left override (U+202E) among the bytes.
-  const std::string override = "\xe2\x80\xae";
+  // A right-to-left override (U+202E) among the bytes, written in two pieces.
+  const std::string override = std::string("\xe2\x80") + "\xae";
   const Case cases[] = {
       // A day word that never runs: the reason quotes its first three letters.
-      {"-q F\x1b[2J\x07\xc3\xa9" + override + " x", "\"F\\x1B[\""},
+      {"-q F\x1b[2J\x07\xc3\xa9" + override + " x", R"("F\x1B[")"},
       // A likely mistake: the note quotes the mask and the command.
       {"-q YE\x1b[2J\x07\xc3\xa9" + override + " x",
-       "\"YE\\x1B[2J\\x07\" and the command \"\\xC3\\xA9\\xE2\\x80\\xAE x\""},
+       R"("YE\x1B[2J\x07" and the command "\xC3\xA9\xE2\x80\xAE x")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
