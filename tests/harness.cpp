@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -36,7 +37,11 @@ std::function<void(std::string)> AnswersOf(const TerminalRun& run, Loop& loop) {
   return [&loop, &run](std::string bytes) {
     static const std::regex kPositionAnswer("\x1b\\[[0-9]+;[0-9]+R");
     static const std::regex kAttributesAnswer("\x1b\\[\\?[0-9;]*c");
-    if ((!run.answers.position && std::regex_match(bytes, kPositionAnswer)) ||
+    const bool position = std::regex_match(bytes, kPositionAnswer);
+    if (position && !run.answers.typedFirst.empty()) {
+      loop.Answer(run.answers.typedFirst, milliseconds(0));
+    }
+    if ((!run.answers.position && position) ||
         (!run.answers.attributes && std::regex_match(bytes, kAttributesAnswer))) {
       return;
     }
@@ -54,6 +59,16 @@ void Resize(Emulator& emulator, int master, int rows, int cols) {
   emulator.Resize(rows, cols);
   if (::ioctl(master, TIOCSWINSZ, &size) != 0) {
     Fail("TIOCSWINSZ");
+  }
+}
+
+// The program's side of the pseudo-terminal takes no more output, as after Ctrl-S. Its stop is
+// the terminal's own, kept when the descriptor opened for it is closed again.
+void StopOutput(int master) {
+  const char* name = ::ptsname(master);
+  const Fd slave(name == nullptr ? -1 : ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (slave.get() < 0 || ::tcflow(slave.get(), TCOOFF) != 0) {
+    Fail("tcflow TCOOFF");
   }
 }
 
@@ -120,6 +135,7 @@ TerminalResult RunOnTerminal(const TerminalRun& run) {
     rows = newRows;
   });
   loop.SetHangUp([&pty] { pty.master.Close(); });
+  loop.SetStopOutput([master] { StopOutput(master); });
   loop.Run();
   emulator.Feed(run.afterRun.data(), run.afterRun.size());
 

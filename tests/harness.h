@@ -37,6 +37,9 @@ struct Cell {
 // process group (a job that a job-control shell started).
 // With `hangUp`, the terminal then goes away, as when its window is closed: its other side is
 // closed, so that the program's writes to it fail with EIO, and nothing more is read from it.
+// With `stopOutput`, the terminal takes no more output from then on, as after Ctrl-S: before
+// the keys and the signal, the program's side of it is stopped (tcflow TCOOFF), so that a
+// write to it waits for as long as the run lasts.
 struct Action {
   std::string waitFor;
   int delayMs = 0;
@@ -46,6 +49,7 @@ struct Action {
   int cols = 0;
   bool toForeground = false;
   bool hangUp = false;
+  bool stopOutput = false;
 };
 
 // What the runs have in common.
@@ -71,12 +75,14 @@ struct Launch {
 // How the emulator answers the program's queries (when answerQueries is on): each answer after
 // `delayMs`, as over a slow link, or a byte at a time, `byteGapMs` apart, as a slow terminal
 // sends them; the cursor position query (ESC[6n) and the device attributes request (ESC[c)
-// each answered or not.
+// each answered or not. `typedFirst` is what the user types as the program asks, ahead of the
+// answers: sent at each position query, at once.
 struct QueryAnswers {
   int delayMs = 0;
   int byteGapMs = 0;
   bool position = true;
   bool attributes = true;
+  std::string typedFirst;
 };
 
 struct TerminalRun : Launch {

@@ -242,6 +242,16 @@ TEST(HarnessActions, ActionsStillPendingWhenTheProgramEndsAreDropped) {
   EXPECT_FALSE(r.timedOut);
 }
 
+TEST(HarnessActions, AStoppedTerminalTakesNoMoreOutput) {
+  TerminalRun run = OnTerminal("echo before; sleep 0.3; echo after");
+  run.actions = {{.waitFor = "before", .stopOutput = true}};
+  run.timeoutMs = 1500;
+  const TerminalResult r = RunOnTerminal(run);
+  EXPECT_TRUE(r.timedOut) << "the second write waits";
+  EXPECT_EQ(r.Line(1), "before");
+  EXPECT_EQ(r.Text().find("after"), std::string::npos) << r.Text();
+}
+
 TEST(HarnessActions, SignalsReachTheProgram) {
   struct Case {
     const char* name;

@@ -162,18 +162,70 @@ TEST(JobControl, AStopAtTheKeyPromptPutsTheTerminalBackAndTheContinueSetsItUpAga
   EXPECT_EQ(result.scrollBottom, 0);
 }
 
+// The terminal's echo and canonical flags as the shell prints them ("icanon echo "), for a
+// script that runs in a test's job-control shell.
+constexpr const char* kPrintMode =
+    "stty -a | tr ' ' '\\n' | grep -x -e -echo -e echo -e icanon -e -icanon | tr '\\n' ' '; echo";
+
+TEST(JobControl, AfterAStopNoHandlerSawTheContinueTakesTheTerminalBackInFull) {
+  // SIGSTOP at the key prompt: nothing can be put back, and bash or zsh puts its own mode back
+  // while the job is stopped (here stty, with the mode noted before the run); another shell
+  // leaves the program's raw mode. Once fg brings the program back, the cursor is asked for in
+  // raw mode, the terminal echoes none of the answers and the shell reads none of them, one key
+  // ends the prompt at once, and the terminal gets the shell's mode back at the end.
+  const std::string dir = e2e::TemporaryDirectory();
+  struct Case {
+    const char* name;
+    const char* whileStopped;
+  };
+  const Case cases[] = {
+      {"the shell puts its own mode back", "stty \"$mode\""},
+      {"the shell leaves the mode as it is", ":"},
+  };
+  for (const Case& c : cases) {
+    TerminalRun run = e2e::InJobControlShell(
+        std::string("mode=$(stty -g); '") + QUELB_ERROR_PATH_BINARY + "' 5; echo stopped-$?; " +
+        c.whileStopped + "; fg >/dev/null; echo ended-$?; " + kPrintMode +
+        "; sleep 0.6; stty -icanon -echo min 0 time 3; cat > left; stty \"$mode\"");
+    run.workdir = dir;
+    run.timeoutMs = 6000;
+    run.actions = {
+        {.waitFor = "Hit any key", .delayMs = 300, .signal = SIGSTOP, .toForeground = true},
+        {.waitFor = "stopped-", .delayMs = 800, .keys = "k"}};
+    const auto result = RunOnTerminal(run);
+    ASSERT_FALSE(result.timedOut) << c.name << "\n" << result.Text();
+    EXPECT_EQ(result.actionsDone, 2) << c.name;
+    const std::string text = result.Text();
+    EXPECT_NE(text.find("stopped-147"), std::string::npos) << c.name << "\n" << text;
+    EXPECT_NE(result.bytes.find("ended-5\r\nicanon echo \r\n"), std::string::npos)
+        << c.name << ": the mode at the end\n"
+        << result.bytes;
+    EXPECT_EQ(text.find('k'), text.find("key")) << c.name << ": the key is not echoed\n" << text;
+    EXPECT_EQ(text.find("^["), std::string::npos) << c.name << ": no answer echoed\n" << text;
+    EXPECT_EQ(e2e::ReadFile(dir + "/left"), "") << c.name << ": nothing of the answers";
+    // Taken back as after a command: the cursor asked for, then the region and hidden cursor.
+    const std::string continued = Between(result.bytes, "stopped-", "ended-");
+    const size_t asked = continued.find("\033[6n\033[c");
+    EXPECT_NE(asked, std::string::npos) << c.name << ": " << continued;
+    EXPECT_NE(continued.find("\0337\033[1;24r\0338\033[?25l", asked), std::string::npos)
+        << c.name << ": " << continued;
+  }
+  e2e::RemoveDirectory(dir);
+}
+
 // The program as a job of a job-control shell, stopped by the preloaded library at the write
 // `stopAt` (tests/stop_at_write.c) and brought back with fg. While the program is stopped the
 // shell says so and writes `shellLines` lines more, and at the end it says how the program
 // ended. The library joins the date-faking one in LD_PRELOAD.
 TerminalResult RunStoppedAtWrite(const std::string& stopAt, const std::string& tail, int rows = 25,
-                                 int shellLines = 0) {
+                                 int shellLines = 0, const std::string& term = "xterm-256color") {
   TerminalRun run = e2e::InJobControlShell(
       "QUELB_TEST_STOP_AT_WRITE=" + stopAt + " LD_PRELOAD=\"$LD_PRELOAD " +
       QUELB_STOP_AT_WRITE_LIBRARY + "\" '" + QUELB_BINARY + "' " + tail +
       "; echo stopped-$?; i=0; while [ $i -lt " + std::to_string(shellLines) +
       " ]; do i=$((i+1)); echo shell-$i; done; fg >/dev/null; echo ended-$?");
   run.rows = rows;
+  run.term = term;
   run.timeoutMs = 8000;
   return RunOnTerminal(run);
 }
@@ -324,6 +376,41 @@ TEST(JobControl, AfterAStopTheRunGoesOnBelowWhatTheShellScrolled) {
     ExpectScreen(result, lines, 12, name);
     EXPECT_TRUE(result.cursorVisible) << name;
     EXPECT_EQ(result.scrollBottom, 0) << name;
+  }
+}
+
+TEST(JobControl, ATerminalThatCannotSaveItsCursorShowsWhatXtermShows) {
+  // eterm (Emacs' terminal) and tvi970 set a scroll region, which homes the cursor, but cannot
+  // save the cursor around it: the cursor is placed again where the program knows it stands,
+  // after the region is set for the text area, reset for the command, or reset at a stop.
+  struct Case {
+    const char* name;
+    const char* tail;
+    const char* stopAt;  // none: the run is not stopped
+  };
+  const Case cases[] = {
+      {"a command's output", "MON 'echo hello; echo world'", nullptr},
+      {"a stop at a notice line", "NNNNNNN echo x", "14"},
+      {"a stop after a command", "MON 'echo hello'", "12"},
+  };
+  for (const char* term : {"eterm", "tvi970"}) {
+    for (const Case& c : cases) {
+      const std::string name = std::string(term) + ", " + c.name;
+      const auto run = [&c](const std::string& runTerm) {
+        if (c.stopAt != nullptr) return RunStoppedAtWrite(c.stopAt, c.tail, 25, 2, runTerm);
+        TerminalRun direct =
+            e2e::InJobControlShell(std::string("'") + QUELB_BINARY + "' " + c.tail);
+        direct.term = runTerm;
+        return RunOnTerminal(direct);
+      };
+      const TerminalResult xterm = run("xterm-256color");
+      const TerminalResult result = run(term);
+      ASSERT_FALSE(result.timedOut) << name;
+      EXPECT_NE(xterm.Text().find(kNoticeEnd), std::string::npos) << name << "\n" << xterm.Text();
+      EXPECT_EQ(result.Text(), xterm.Text()) << name;
+      EXPECT_EQ(result.cursorRow, xterm.cursorRow) << name;
+      EXPECT_EQ(result.scrollBottom, 0) << name;
+    }
   }
 }
 
@@ -581,6 +668,136 @@ TEST(KeyPrompt, OneKeyIsReadAndEveryByteAfterItStaysForTheShell) {
   e2e::RemoveDirectory(dir);
 }
 
+// The key prompt of a run in a shell that, once the program has ended, reads what is left in
+// the terminal's input into the file `left` of the test's own directory.
+class KeyLeft : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = e2e::TemporaryDirectory(); }
+  void TearDown() override { e2e::RemoveDirectory(dir_); }
+
+  // What the shell finds once `keys` are typed at the prompt, 200 ms apart.
+  std::string LeftAfter(const std::vector<std::string>& keys, const std::vector<std::string>& env,
+                        const std::string& name) {
+    TerminalRun run;
+    run.binary = "/bin/sh";
+    run.args = {"-c", std::string("'") + QUELB_ERROR_PATH_BINARY +
+                          "' 5; echo status-$?; sleep 0.6; stty -icanon -echo min 0 time 3; "
+                          "cat > left; stty icanon echo; echo fin''ished"};
+    run.workdir = dir_;
+    run.env = env;
+    run.timeoutMs = 6000;
+    run.actions = {{.waitFor = "Hit any key", .delayMs = 300, .keys = keys[0]}};
+    for (size_t i = 1; i < keys.size(); ++i)
+      run.actions.push_back({.delayMs = 200, .keys = keys[i]});
+    const auto result = RunOnTerminal(run);
+    EXPECT_FALSE(result.timedOut) << name;
+    const std::string text = result.Text();
+    EXPECT_NE(text.find("status-5"), std::string::npos) << name << "\n" << text;
+    EXPECT_NE(text.find("finished"), std::string::npos) << name << "\n" << text;
+    EXPECT_TRUE(result.cursorVisible) << name;
+    std::string left = e2e::ReadFile(dir_ + "/left");
+    e2e::RemoveFile(dir_ + "/left");
+    return left;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(KeyLeft, AKeyOfAMultiByteCharacterSetIsReadWhole) {
+  // Locales of the test's own, made by localedef into a directory that LOCPATH names; its
+  // status also counts warnings (Shift_JIS is not ASCII compatible), the files tell.
+  struct Locale {
+    const char* name;
+    const char* source;
+    const char* charmap;
+  };
+  const Locale locales[] = {{"ja_JP.EUC-JP", "ja_JP", "EUC-JP"},
+                            {"ja_JP.SHIFT_JIS", "ja_JP", "SHIFT_JIS"},
+                            {"zh_TW.BIG5", "zh_TW", "BIG5"},
+                            {"zh_CN.GB18030", "zh_CN", "GB18030"}};
+  const std::string localeDir = dir_ + "/locales";
+  std::string make = "mkdir '" + localeDir + "' && (";
+  for (const Locale& locale : locales) {
+    make += "localedef -i " + std::string(locale.source) + " -f " + locale.charmap + " '" +
+            localeDir + "/" + locale.name + "' >/dev/null 2>&1 & ";
+  }
+  const int made = std::system((make + "wait)").c_str());
+  for (const Locale& locale : locales) {
+    ASSERT_FALSE(e2e::ReadFile(localeDir + "/" + locale.name + "/LC_CTYPE").empty())
+        << locale.name << ": localedef (status " << made
+        << ") and the locale sources: Debian packages libc-bin locales";
+  }
+  struct Case {
+    const char* name;
+    const char* locale;
+    std::string keys;  // a key, then what the shell must find
+  };
+  const Case cases[] = {
+      {"EUC-JP, two bytes", "ja_JP.EUC-JP", "\xa4\xa2ls"},
+      {"EUC-JP, three bytes", "ja_JP.EUC-JP", "\x8f\xb0\xa1ls"},
+      {"EUC-JP, a lead byte that no trail byte follows", "ja_JP.EUC-JP", "\xa4ls"},
+      {"Shift_JIS, a trail byte that is a backslash in ASCII", "ja_JP.SHIFT_JIS", "\x83\x5cls"},
+      {"Alt and a Shift_JIS character", "ja_JP.SHIFT_JIS", "\033\x83\x5cls"},
+      {"BIG5, a trail byte that is a backslash in ASCII", "zh_TW.BIG5", "\xb3\x5cls"},
+      {"GB18030, four bytes", "zh_CN.GB18030", "\x94\x39\xfc\x36ls"},
+      {"GB18030, two bytes", "zh_CN.GB18030", "\xb0\xa1ls"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(
+        LeftAfter({c.keys}, {"LOCPATH=" + localeDir, std::string("LC_ALL=") + c.locale}, c.name),
+        "ls")
+        << c.name;
+  }
+  // The console and the key ask the locale once between them: each newlocale is told.
+  TerminalRun told;
+  told.binary = QUELB_ERROR_PATH_BINARY;
+  told.args = {"5"};
+  told.env = {
+      "LOCPATH=" + localeDir, "LC_ALL=ja_JP.EUC-JP",
+      std::string("LD_PRELOAD=") + QUELB_FAKETIME_LIBRARY + ":" + QUELB_REPORT_NEWLOCALE_LIBRARY};
+  told.timeoutMs = 5000;
+  told.actions = {{.waitFor = "Hit any key", .delayMs = 300, .keys = "\xa4\xa2"}};
+  const auto result = RunOnTerminal(told);
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_NE(result.bytes.find("newlocale ja_JP.EUC-JP"), std::string::npos) << result.bytes;
+  EXPECT_EQ(result.bytes.find("newlocale"), result.bytes.rfind("newlocale")) << "once";
+}
+
+TEST_F(KeyLeft, AKeyThatAltSendsAsAnEscapeBeforeItIsOneKey) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;  // sent 200 ms apart
+    std::string left;
+  };
+  const Case cases[] = {
+      {"an arrow", {"\033\033[Aecho"}, "echo"},
+      {"an arrow with a modifier", {"\033\033[1;5Bls"}, "ls"},
+      {"an SS3 function key", {"\033\033OPab"}, "ab"},
+      {"the Linux console's F1", {"\033\033[[Als"}, "ls"},
+      {"ESC, then a letter", {"\033\033x"}, "x"},
+      {"ESC alone, then a key", {"\033\033", "z"}, "z"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LeftAfter(c.keys, {}, c.name), c.left) << c.name;
+}
+
+TEST_F(KeyLeft, WhatIsGivenBackBehindAKeyKeepsItsOrder) {
+  // A stray UTF-8 lead byte and a paste at once: the paste's first byte is read to tell that
+  // the lead byte is a key of its own, and given back with the rest of the paste, in order and
+  // as much of it as a terminal's input holds (4095 bytes; the kernel drops what it cannot
+  // take back). The part the kernel holds back until the input has room comes in meanwhile.
+  struct Case {
+    const char* name;
+    size_t size;
+  };
+  const Case cases[] = {{"3 KB", 3000}, {"6 KB", 6000}, {"20 KB", 20000}};
+  for (const Case& c : cases) {
+    std::string paste;
+    for (int i = 0; paste.size() < c.size; ++i) paste += "paste-" + std::to_string(i) + " ";
+    paste.resize(c.size);
+    EXPECT_EQ(LeftAfter({"\xc3" + paste}, {}, c.name), paste.substr(0, 4095)) << c.name;
+  }
+}
+
 TEST(KeyPrompt, TheKeyIsAskedForHoweverTheTerminalIsLent) {
   struct Case {
     const char* name;
@@ -609,6 +826,47 @@ TEST(KeyPrompt, TheKeyIsAskedForHoweverTheTerminalIsLent) {
     EXPECT_EQ(result.exitCode, 5) << c.name;
     EXPECT_EQ(result.actionsDone, 1) << c.name << ": no key prompt";
     ExpectLeftAsFound(result, 25, c.name);
+  }
+}
+
+TEST(EndingSignal, OnATerminalThatTakesNoOutputItIsCarriedOutAtOnce) {
+  // Output stopped (Ctrl-S typed by accident, a stalled link), then the signal: the program
+  // ends by it without waiting for the terminal, whose mode it still puts back.
+  struct Case {
+    const char* name;
+    std::string binary;
+    std::vector<std::string> args;
+    const char* shown;  // the terminal's output is stopped once it shows this
+    int signal;
+  };
+  const Case cases[] = {
+      {"SIGTERM at the key prompt", QUELB_ERROR_PATH_BINARY, {"5"}, "Hit any key", SIGTERM},
+      {"SIGHUP at the key prompt", QUELB_ERROR_PATH_BINARY, {"5"}, "Hit any key", SIGHUP},
+      {"SIGINT at the key prompt", QUELB_ERROR_PATH_BINARY, {"5"}, "Hit any key", SIGINT},
+      {"SIGTERM while the command runs",
+       QUELB_BINARY,
+       {"MON", "echo child; sleep 1"},
+       "child",
+       SIGTERM},
+      {"SIGHUP while the command runs",
+       QUELB_BINARY,
+       {"MON", "echo child; sleep 1"},
+       "child",
+       SIGHUP},
+  };
+  for (const Case& c : cases) {
+    TerminalRun run;
+    run.binary = c.binary;
+    run.args = c.args;
+    run.timeoutMs = 4000;
+    run.actions = {{.waitFor = c.shown, .delayMs = 200, .stopOutput = true},
+                   {.delayMs = 100, .signal = c.signal}};
+    const auto result = RunOnTerminal(run);
+    EXPECT_FALSE(result.timedOut) << c.name;
+    EXPECT_EQ(result.actionsDone, 2) << c.name;
+    EXPECT_EQ(result.termSignal, c.signal) << c.name;
+    EXPECT_TRUE(result.echoOn) << c.name;
+    EXPECT_TRUE(result.canonicalOn) << c.name;
   }
 }
 

@@ -2,14 +2,21 @@
 // slow link, only one of the two queries, or nothing: where the program goes on, how
 // long it waits, and that the keys typed meanwhile, and nothing of the answers, reach whatever
 // reads the terminal next.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e_support.h"
 #include "harness.h"
+#include "screen_emulator.h"
 
 namespace {
 
@@ -34,7 +41,7 @@ class Query : public ::testing::Test {
   // terminal's input into the file `left`, waiting long enough for an answer that came too
   // late for the program. The command notes the time it ends in `ended`, the shell the time
   // the program ends in `back` (the real clock: any day runs the command).
-  harness::TerminalResult Run(bool answerQueries, QueryAnswers answers,
+  harness::TerminalResult Run(bool answerQueries, const QueryAnswers& answers,
                               const std::vector<Action>& actions,
                               const std::vector<std::string>& env = {}) {
     TerminalRun run;
@@ -53,7 +60,7 @@ class Query : public ::testing::Test {
   // once every late answer could have come reads what is left in the terminal's input before
   // it brings a stopped program back with fg. The shell's trap keeps it going when the
   // interrupt ends the program.
-  harness::TerminalResult RunAsJob(QueryAnswers answers, const std::vector<Action>& actions,
+  harness::TerminalResult RunAsJob(const QueryAnswers& answers, const std::vector<Action>& actions,
                                    const std::vector<std::string>& env = {}) {
     TerminalRun run =
         e2e::InJobControlShell(std::string("trap : INT; '") + QUELB_BINARY +
@@ -65,7 +72,7 @@ class Query : public ::testing::Test {
   }
 
   // Runs `run` in the test's directory on the real clock.
-  harness::TerminalResult RunHere(TerminalRun run, QueryAnswers answers,
+  harness::TerminalResult RunHere(TerminalRun run, const QueryAnswers& answers,
                                   const std::vector<Action>& actions,
                                   const std::vector<std::string>& env) {
     run.date = "";
@@ -148,6 +155,41 @@ TEST_F(Query, KeysTypedDuringTheWaitReachTheNextReaderInOrder) {
     EXPECT_EQ(result.actionsDone, static_cast<int>(c.actions.size())) << c.name;
     EXPECT_EQ(result.Line(kNoticeBelowTheChild), kNoticeTop) << c.name << "\n" << result.Text();
     EXPECT_EQ(Left(), c.left) << c.name;
+  }
+}
+
+// A paste of `size` bytes of letters, digits and blanks, none of which begins an answer.
+std::string Paste(size_t size) {
+  std::string paste;
+  for (int i = 0; paste.size() < size; ++i) paste += "paste-" + std::to_string(i) + " ";
+  paste.resize(size);
+  return paste;
+}
+
+// A terminal's input holds 4095 bytes: what the program gives back beyond them the kernel
+// drops.
+constexpr size_t kInputHolds = 4095;
+
+TEST_F(Query, APasteLongerThanTheRoomForRepliesStillWaitsForTheAnswers) {
+  // Typed as the program asks, its answers 50 ms behind (an ssh round trip): the program
+  // reads the whole paste to reach them, and gives back as much of it as the terminal's input
+  // holds, in order, and nothing of the answers.
+  struct Case {
+    const char* name;
+    size_t size;
+  };
+  const Case cases[] = {{"3 KB", 3000}, {"9 KB", 9000}};
+  for (const Case& c : cases) {
+    const std::string paste = Paste(c.size);
+    const auto result = Run(true, {.delayMs = 50, .typedFirst = paste}, {});
+    ASSERT_FALSE(result.timedOut) << c.name;
+    EXPECT_EQ(result.Line(kNoticeBelowTheChild), kNoticeTop)
+        << c.name << ": the position answer came\n"
+        << result.Text();
+    const std::string left = Left();
+    EXPECT_EQ(left.find('\033'), std::string::npos) << c.name << ": an answer left for the shell";
+    EXPECT_EQ(left, paste.substr(0, kInputHolds)) << c.name;
+    EXPECT_NE(result.Text().find("finished"), std::string::npos) << c.name;
   }
 }
 
@@ -257,6 +299,59 @@ TEST_F(Query, ASignalOrAStopDuringTheWaitTakesInTheAnswersFirst) {
     EXPECT_TRUE(result.cursorVisible) << c.name;
     EXPECT_EQ(result.scrollBottom, 0) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What a pseudo-terminal's other side holds now.
+std::string Drained(int master) {
+  std::string bytes;
+  char buffer[4096];
+  for (pollfd ready = {.fd = master, .events = POLLIN, .revents = 0}; poll(&ready, 1, 200) > 0;) {
+    const ssize_t got = read(master, buffer, sizeof buffer);
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  return bytes;
+}
+
+TEST(OtherTerminal, OutputToATerminalThatIsNotTheControllingOneAsksNothing) {
+  // Standard output goes to a second terminal of the test's own, standard input and the
+  // controlling terminal stay the harness's. Neither terminal is asked where its cursor
+  // stands: the user's own would tell a position of its own screen. The other is drawn as a
+  // terminal that gives no answer is: the notice goes on from the text area's last line.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string name = ptsname(master);
+  const int terminal = open(name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(terminal, 0);
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ASSERT_EQ(ioctl(terminal, TIOCSWINSZ, &size), 0);
+  TerminalRun run;
+  run.binary = "/bin/sh";
+  run.args = {"-c", std::string("'") + QUELB_BINARY + "' MON 'echo child' > '" + name + "'"};
+  run.timeoutMs = 5000;
+  const auto result = RunOnTerminal(run);
+  const std::string drawn = Drained(master);
+  close(terminal);
+  close(master);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.bytes.find("\033[6n"), std::string::npos) << "the controlling terminal asked";
+  EXPECT_EQ(drawn.find("\033[6n"), std::string::npos) << "the other terminal asked";
+  harness::Emulator other(25, 80, {});
+  other.Feed(drawn.data(), drawn.size());
+  std::vector<std::string> lines;
+  std::istringstream text(other.Text());
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), static_cast<size_t>(kNoticeAtTheBottom)) << other.Text();
+  EXPECT_EQ(lines[kNoticeAtTheBottom - 1], kNoticeTop) << other.Text();
 }
 
 }  // namespace

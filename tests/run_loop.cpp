@@ -112,6 +112,9 @@ void Loop::Carry(const Action& action) {
   if (action.rows > 0 && resize_) {
     resize_(action.rows, action.cols);
   }
+  if (action.stopOutput && stopOutput_) {
+    stopOutput_();
+  }
   if (input_ >= 0) {
     pending_ += action.keys;
     Flush();

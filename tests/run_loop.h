@@ -34,6 +34,8 @@ class Loop {
   void SetResize(std::function<void(int, int)> resize) { resize_ = std::move(resize); }
   // How the input's terminal goes away (Action::hangUp): after it, the input is no stream.
   void SetHangUp(std::function<void()> hangUp) { hangUp_ = std::move(hangUp); }
+  // How the terminal is made to take no more output (Action::stopOutput).
+  void SetStopOutput(std::function<void()> stopOutput) { stopOutput_ = std::move(stopOutput); }
   // The emulator's answers reach the program `delay` after the question, in order; with a
   // `byteGap`, a byte at a time, each that long after the one before, the next answer behind
   // the last byte of this one.
@@ -80,6 +82,7 @@ class Loop {
   std::function<bool(const std::string&)> shows_;
   std::function<void(int, int)> resize_;
   std::function<void()> hangUp_;
+  std::function<void()> stopOutput_;
   int status_ = 0;
   bool exited_ = false;
   bool delaying_ = false;

@@ -81,8 +81,9 @@ void EndOutOfMemory(ErrorSite site) {
   write(FormatErrorReport(kOutOfMemory, AddressOf(site), buffer));
   if (IsConsole(StandardHandle::kInput) && IsConsole(StandardHandle::kOutput) && KeyboardIsOurs()) {
     // The locale cannot be asked without allocating: the key is read by UTF-8's rules, the
-    // common locale's. In a single-byte locale only a byte read behind a high byte that would
-    // lead a UTF-8 character differs: it is put back into the terminal's input.
+    // common locale's. In another locale only a key with a byte above 0x7F differs: a byte
+    // read behind one that would lead a UTF-8 character is put back into the terminal's input,
+    // and the rest of a character UTF-8 does not continue is left there.
     AskForKey(write, Encoding::kUtf8, {});
   }
   PutConsoleBack();

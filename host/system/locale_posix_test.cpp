@@ -46,5 +46,28 @@ TEST(LocaleEncoding, LeavesTheProcesssLocaleAsItWas) {
   EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
 }
 
+TEST(LocaleCharacters, AUtf8LocaleReadsUtf8AndTheCLocaleOneByteACharacter) {
+  const char* const utf8Environment[] = {"LANG=C.UTF-8", nullptr};
+  const char* const cEnvironment[] = {"LANG=C", nullptr};
+  const LocaleCharacters utf8(utf8Environment);
+  const LocaleCharacters c(cEnvironment);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    CharacterBytes inUtf8;
+  };
+  const Case cases[] = {
+      {"a lead byte", "\xc3", CharacterBytes::kCutShort},
+      {"a character", "\xc3\xa9", CharacterBytes::kWhole},
+      {"a lead byte and a letter", "\xc3x", CharacterBytes::kWholeBeforeLast},
+      {"an overlong form, of a character's shape", "\xe0\x80\x80", CharacterBytes::kWhole},
+      {"a byte that begins no character", "\xff", CharacterBytes::kWhole},
+  };
+  for (const Case& each : cases) {
+    EXPECT_EQ(utf8.Of(each.bytes), each.inUtf8) << each.name;
+    EXPECT_EQ(c.Of(each.bytes), CharacterBytes::kWhole) << each.name << ", in the C locale";
+  }
+}
+
 }  // namespace
 }  // namespace quelb

@@ -18,6 +18,7 @@
 #include <ctime>
 #include <string>
 
+#include "host/system/clock.h"
 #include "host/terminal/raw_mode.h"
 #include "host/terminal/terminal_restore.h"
 
@@ -42,14 +43,9 @@ constexpr int kAfterPositionMilliseconds = 200;
 
 constexpr int kMaxNumber = 9999;
 
-// Room for the answers and for twice what a terminal's input queue holds of typed keys.
-constexpr size_t kReplyCapacity = 8192;
-
-int64_t MonotonicMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
+// Room for the answers and for twice what a terminal's input holds of typed keys; when it is
+// used up, the typed keys beyond what the input can take back make room (MakeRoom).
+constexpr size_t kReplyCapacity = 2 * kInputCapacity;
 
 enum class Answer { kNone, kPosition, kAttributes };
 
@@ -132,9 +128,24 @@ struct OwedAnswers {
 };
 OwedAnswers owed;
 
+// Makes room for more replies, however long a paste: the typed keys beyond the first that
+// the terminal's input holds are dropped, which it could not take back, while the answers,
+// whole or still coming, keep their places.
+void MakeRoom() {
+  const QueryReplies replies = SplitReplies(std::string_view(owed.bytes, owed.length));
+  size_t typed = 0;
+  size_t kept = 0;
+  for (size_t at = 0; at < owed.length; ++at) {
+    if (IsTyped(replies, at) && ++typed > kInputCapacity) continue;
+    owed.bytes[kept++] = owed.bytes[at];
+  }
+  owed.length = kept;
+}
+
 // Reads what has come: everything while typed keys can be given back, else one byte at a
 // time, so that nothing after the answers is taken from the terminal's input.
 bool ReadMore() {
+  if (owed.length == kReplyCapacity) MakeRoom();
   const size_t room = kReplyCapacity - owed.length;
   if (room == 0) return false;
   const ssize_t got = read(owed.fd, owed.bytes + owed.length, owed.pushBack ? room : 1);
@@ -171,12 +182,27 @@ void PushBack(const QueryReplies& replies) {
   }
 }
 
-// Ends the wait: the keys typed behind the answers read too and everything typed given back,
-// behind the keys still waiting there, so their order is kept (only a key typed in the few
-// microseconds between the last read and putting them back would overtake them).
+// Whether any of the bytes read was typed.
+bool AnyTyped(const QueryReplies& replies) {
+  for (size_t at = 0; at < owed.length; ++at) {
+    if (IsTyped(replies, at)) return true;
+  }
+  return false;
+}
+
+// Ends the wait: the keys typed behind the answers read too and everything typed given back.
+// Where keys were typed, the input is read until it stays quiet, so that the rest of a paste
+// comes in before they are given back and none of it lands among them: only a key typed in
+// the moment they are given back can overtake them.
 void FinishWait() {
   if (owed.pushBack) {
-    while (ReadMore()) {
+    const int64_t end = MonotonicMilliseconds() + kLongestReadMilliseconds;
+    for (bool read = true; read && MonotonicMilliseconds() < end;) {
+      read = ReadMore();
+      if (!read && AnyTyped(SplitOwed())) {
+        pollfd ready = {.fd = owed.fd, .events = POLLIN, .revents = 0};
+        read = poll(&ready, 1, kQuietMilliseconds) > 0 && ReadMore();
+      }
     }
   }
   const QueryReplies replies = SplitOwed();
@@ -312,6 +338,9 @@ bool IsTyped(const QueryReplies& replies, size_t at) {
 }
 
 std::optional<Position> QueryCursorPosition(const TerminalSequences& terminal) {
+  // /dev/tty is the controlling terminal: a display on any other terminal is not asked, since
+  // the answer would tell where the cursor stands on the user's own screen.
+  if (tcgetsid(STDOUT_FILENO) < 0) return std::nullopt;
   // A descriptor of its own, non-blocking, so that no write or read can hold up a signal.
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;

@@ -14,11 +14,13 @@ namespace quelb {
 
 // Asks the terminal where its cursor stands, followed by the device attributes request that
 // every terminal answers after it, and waits for that last answer (at most about a second).
-// None without a position answer and in the background. Keys typed before or during the wait
-// are put back into the terminal's input in the order they came. Where the system does not
-// allow that, the terminal is asked only when no typed key is waiting, and only the answers
-// are read: a key typed within that one round trip is lost. A signal or a stop during the wait
-// first takes in the rest of the answers, for the rest of the wait, and gives the keys back.
+// None without a position answer, in the background, and when standard output is not the
+// controlling terminal: that terminal is asked nothing, and drawn as one that gives no answer. Keys
+// typed before or during the wait are put back into the terminal's input in the order they came.
+// Where the system does not allow that, the terminal is asked only when no typed key is waiting,
+// and only the answers are read: a key typed within that one round trip is lost. A signal or a stop
+// during the wait first takes in the rest of the answers, for the rest of the wait, and gives the
+// keys back.
 std::optional<Position> QueryCursorPosition(const TerminalSequences& terminal);
 
 // Where one answer stands among the bytes read; `length` 0 when it has not come.

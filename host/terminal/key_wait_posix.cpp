@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <string_view>
 
+#include "host/system/clock.h"
+#include "host/system/locale_posix.h"
 #include "host/terminal/key_wait.h"
 #include "host/terminal/raw_mode.h"
 #include "host/terminal/terminal_key.h"
@@ -19,9 +22,6 @@ namespace {
 constexpr int kRestOfKeyMilliseconds = 30;
 constexpr size_t kLongestKey = 64;
 
-// What a terminal's input holds at most (the line discipline's 4 KiB buffer).
-constexpr size_t kInputCapacity = 4096;
-
 // Reads what the terminal on `fd` sends within `milliseconds`; 0 when nothing came in time.
 ssize_t ReadWithin(int fd, char* buffer, size_t size, int milliseconds) {
   pollfd ready = {.fd = fd, .events = POLLIN, .revents = 0};
@@ -31,17 +31,23 @@ ssize_t ReadWithin(int fd, char* buffer, size_t size, int milliseconds) {
 }
 
 // Puts `next`, the byte read behind the key, back into the terminal's input, behind it
-// everything typed after it, which is read first so that the order is kept. Where the
-// terminal takes nothing back, `next` alone is lost.
+// everything typed after it. All of that is read first, until the input stays quiet, so that
+// the order is kept; of a paste longer than the input holds, what it cannot take back is read
+// all the same and lost. Where the terminal takes nothing back, `next` alone is lost.
 void GiveBackBehindKey(char next) {
   if (!CanGiveBack(STDIN_FILENO)) return;
   char behind[kInputCapacity];
+  char beyond[kInputCapacity];
   behind[0] = next;
   size_t length = 1;
-  while (length < sizeof behind) {
-    const ssize_t got = ReadWithin(STDIN_FILENO, behind + length, sizeof behind - length, 0);
+  const int64_t end = MonotonicMilliseconds() + kLongestReadMilliseconds;
+  while (MonotonicMilliseconds() < end) {
+    const bool room = length < sizeof behind;
+    const ssize_t got =
+        ReadWithin(STDIN_FILENO, room ? behind + length : beyond,
+                   room ? sizeof behind - length : sizeof beyond, kQuietMilliseconds);
     if (got <= 0) break;
-    length += static_cast<size_t>(got);
+    if (room) length += static_cast<size_t>(got);
   }
   GiveBack(STDIN_FILENO, std::string_view(behind, length));
 }
@@ -49,6 +55,9 @@ void GiveBackBehindKey(char next) {
 }  // namespace
 
 void AwaitKey(int pauseMilliseconds, Encoding encoding, const std::function<void()>& afterSignal) {
+  // UTF-8 needs nothing looked up, as the ending of a failed allocation asks for it; any other
+  // encoding is the user's locale's, which the console has looked up already.
+  const CharacterSet& characters = encoding == Encoding::kUtf8 ? Utf8Characters() : UserLocale();
   if (!EnterRawMode(STDIN_FILENO, RawMode::kForKey)) return;
   const auto interrupted = [&afterSignal] {
     if (afterSignal) afterSignal();
@@ -76,16 +85,16 @@ void AwaitKey(int pauseMilliseconds, Encoding encoding, const std::function<void
       break;
     }
   }
-  // The rest of a key that sends several bytes (an arrow key, a UTF-8 character) follows at
+  // The rest of a key that sends several bytes (an arrow key, a multibyte character) follows at
   // once. It is read a byte at a time up to the key's end, so that every byte after it, a
   // paste or keys typed ahead, stays for the shell.
   while (length > 0 && length < sizeof key &&
-         KeyBytesOf(std::string_view(key, length), encoding) == KeyBytes::kMore &&
+         KeyBytesOf(std::string_view(key, length), characters) == KeyBytes::kMore &&
          ReadWithin(STDIN_FILENO, key + length, 1, kRestOfKeyMilliseconds) > 0) {
     ++length;
   }
   if (length > 1 &&
-      KeyBytesOf(std::string_view(key, length), encoding) == KeyBytes::kWholeBeforeLast) {
+      KeyBytesOf(std::string_view(key, length), characters) == KeyBytes::kWholeBeforeLast) {
     GiveBackBehindKey(key[length - 1]);
   }
   LeaveRawMode();

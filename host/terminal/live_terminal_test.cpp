@@ -170,5 +170,46 @@ TEST(RestoreTerminal, TheRegionResetTakesTheHeightOfTheMoment) {
   SetRestoreBytes("");
 }
 
+TEST(ResizedConsole, ATerminalThatCannotSaveItsCursorHasItPlacedAgainAfterTheRegion) {
+  // The region homes the cursor: it goes back where the console knows it stands, in the
+  // bytes that lend the terminal, that set it up after a command, and that a handler sends.
+  TerminalSequences ecma = StandardSequences();
+  ecma.saveCursor.clear();
+  ecma.restoreCursor.clear();
+  TerminalSequences other = ecma;  // mgr's: a region of its own, the column first in an address
+  other.scrollRegion = "\033%p1%d;%p2%dt";
+  other.cursorAddress = "\033%p2%d;%p1%dM";
+  struct Case {
+    const char* name;
+    TerminalSequences terminal;
+    std::string handler;  // "ab" on line 1, then "cd"
+    std::string lent;
+    std::string takenBack;  // the child left the cursor on line 4, column 5
+  };
+  const Case cases[] = {
+      {"ECMA-48's region", ecma, "\033[r\033[1;5H\033[?25h\033[m", "\033[r\033[1;5H\033[?25h\033[m",
+       "\033[1;4r\033[4;5H\033[?25l"},
+      {"a region of its own", other, "\0330;4t\0334;0M\033[?25h\033[m",
+       "\0330;4t\0334;0M\033[?25h\033[m", "\0330;3t\0334;3M\033[?25l"},
+  };
+  for (const Case& c : cases) {
+    RecordingWriter writer;
+    Console console(ResizableTarget(writer, Colours::kSent, c.terminal));
+    StartWithAb(console, writer);
+    console.PrintText("cd");
+    writer.Take();
+    int pipe[2];
+    ASSERT_EQ(pipe2(pipe, O_CLOEXEC | O_NONBLOCK), 0);
+    EXPECT_EQ(RestoredThrough(pipe[1], pipe[0]), c.handler) << c.name << ": a handler's";
+    close(pipe[0]);
+    close(pipe[1]);
+    console.Lend();
+    EXPECT_EQ(writer.Take(), c.lent) << c.name << ": lent";
+    console.TakeBack();
+    EXPECT_TRUE(writer.Take().starts_with(c.takenBack)) << c.name << ": taken back";
+  }
+  SetRestoreBytes("");
+}
+
 }  // namespace
 }  // namespace quelb

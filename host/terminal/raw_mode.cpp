@@ -5,8 +5,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 
 namespace quelb {
 namespace {
@@ -34,6 +36,12 @@ termios RawModeOf(termios mode, RawMode rawMode) {
   return mode;
 }
 
+bool SameMode(const termios& one, const termios& other) {
+  return one.c_iflag == other.c_iflag && one.c_oflag == other.c_oflag &&
+         one.c_cflag == other.c_cflag && one.c_lflag == other.c_lflag &&
+         std::equal(std::begin(one.c_cc), std::end(one.c_cc), std::begin(other.c_cc));
+}
+
 }  // namespace
 
 bool EnterRawMode(int fd, RawMode rawMode) {
@@ -59,17 +67,22 @@ void LeaveRawMode() {
 
 void SuspendRawMode() {
   if (section.on == 0) return;
-  tcsetattr(section.fd, TCSADRAIN, &section.savedMode);
+  tcsetattr(section.fd, TCSANOW, &section.savedMode);
   section.on = 0;
 }
 
+// Whatever stopped the program: a stop no handler saw (SIGSTOP) leaves `on` set, while the
+// shell may have put its own mode back meanwhile, so the mode is set from what the section
+// wants, never from what the stop left behind.
 void ResumeRawMode() {
-  if (section.wanted == 0 || section.on != 0 || !InForeground(section.fd)) return;
+  if (section.wanted == 0 || !InForeground(section.fd)) return;
   termios mode{};
   if (tcgetattr(section.fd, &mode) != 0) return;
-  section.savedMode = mode;
+  // The terminal still in the raw mode the section set keeps the mode to give back; any other
+  // mode is the user's or the shell's, given back at the end.
+  if (!SameMode(mode, RawModeOf(section.savedMode, section.kind))) section.savedMode = mode;
   section.on = 1;
-  const termios raw = RawModeOf(mode, section.kind);
+  const termios raw = RawModeOf(section.savedMode, section.kind);
   if (tcsetattr(section.fd, TCSANOW, &raw) != 0) section.on = 0;
 }
 

@@ -4,6 +4,7 @@
 // terminal back, and a stop's continue to set raw mode again.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace quelb {
@@ -28,10 +29,22 @@ void LeaveRawMode();
 // For a stop: the terminal gets back the mode it had, while the raw-mode section stays wanted.
 // Async-signal-safe.
 void SuspendRawMode();
-// For the continue after a stop: raw mode again where the section still wants it, from the
-// mode the terminal has now (the user may have changed it meanwhile); nothing from the
-// background. Async-signal-safe.
+// For every continue, whatever stopped the program: raw mode set again where the section still
+// wants it, from the mode the terminal has now (the user or the shell may have changed it
+// meanwhile, also while a stop that no handler saw left the section's raw mode on); nothing
+// from the background. Async-signal-safe.
 void ResumeRawMode();
+
+// What a terminal's input holds at most (the line discipline's 4 KiB buffer): bytes given back
+// beyond it are lost, as the input takes no more.
+inline constexpr size_t kInputCapacity = 4096;
+
+// How long a terminal's input must stay quiet before bytes read from it are given back, and
+// how long the reading goes on at most where it never does. Everything that comes until then
+// is read first (the rest of a paste that the kernel holds back until there is room, or that
+// comes over a link in pieces), so that none of it lands among the bytes given back.
+inline constexpr int kQuietMilliseconds = 30;
+inline constexpr int kLongestReadMilliseconds = 1000;
 
 // Whether bytes read from the terminal on `fd` can be put back into its input (TIOCSTI).
 // Newer kernels refuse it to anyone without CAP_SYS_ADMIN (dev.tty.legacy_tiocsti = 0), and a

@@ -33,7 +33,8 @@ TerminalDisplay::TerminalDisplay(Writer& writer, DrawnTerminal terminal, Colours
       measure_(terminal.measure),
       askCursor_(terminal.askCursor),
       colours_(colours),
-      resetsWholeRegion_(ResetsWholeRegion(terminal_)) {}
+      resetsWholeRegion_(ResetsWholeRegion(terminal_)),
+      savesCursor_(Has(terminal_.saveCursor) && Has(terminal_.restoreCursor)) {}
 
 void TerminalDisplay::Start() {
   started_ = true;
@@ -45,6 +46,9 @@ void TerminalDisplay::Start() {
 
 void TerminalDisplay::Flush() {
   if (out_.empty()) return;
+  // The handlers' bytes place the cursor again where the piece leaves it, before a stop at its
+  // end can send them.
+  if (regionSet_ && !savesCursor_) KeepRestoreBytes();
   WriteWholePiece(writer_, out_);  // a terminal that takes no more is not noticed
   out_.clear();
 }
@@ -175,11 +179,21 @@ void TerminalDisplay::Draw(std::span<const DisplayStep> steps, const Ink& ink) {
 }
 
 // The scroll region keeps printing and scrolling off the bottom line. csr homes the cursor
-// on many terminals, so the cursor is saved around it.
+// on many terminals, so the cursor is saved around it, or placed again where the display knows
+// it stands on a terminal that cannot save it.
 void TerminalDisplay::AppendRegion(std::string& out, int bottom) const {
   out += terminal_.saveCursor;
   AppendScrollRegion(out, terminal_, 1, bottom);
   out += terminal_.restoreCursor;
+  if (!savesCursor_) AppendKnownCursor(out);
+}
+
+// The cursor where the display knows it stands: at the margin, in the last column. Nothing
+// where the display does not know its line; the next glyph addresses it then.
+void TerminalDisplay::AppendKnownCursor(std::string& out) const {
+  if (!cursor_.lineKnown) return;
+  AppendMoveTo(out, terminal_, cursor_.line,
+               cursor_.columnKnown ? std::min(cursor_.column, geometry_.width) : geometry_.width);
 }
 
 void TerminalDisplay::SetRegion() {
@@ -193,6 +207,7 @@ void TerminalDisplay::AppendRestore(std::string& out, int height) const {
     out += terminal_.saveCursor;
     out += "\033[r";
     out += terminal_.restoreCursor;
+    if (!savesCursor_) AppendKnownCursor(out);
   } else if (regionSet_) {
     AppendRegion(out, height);
   }

@@ -60,6 +60,7 @@ class TerminalDisplay final : public Display {
   void DrawLineEnd(const DisplayStep& step, int colour);
   void DrawClear(int colour);
   void AppendRegion(std::string& out, int bottom) const;
+  void AppendKnownCursor(std::string& out) const;
   void SetRegion();
   // The bytes that put the terminal back, their region reset over `height` lines.
   void AppendRestore(std::string& out, int height) const;
@@ -73,6 +74,7 @@ class TerminalDisplay final : public Display {
   std::optional<Position> (*askCursor_)(const TerminalSequences& terminal);
   Colours colours_;
   bool resetsWholeRegion_;
+  bool savesCursor_;  // sc and rc, around the region that homes the cursor
   bool started_ = false;
   bool regionSet_ = false;
   TerminalCursor cursor_;

@@ -1,10 +1,9 @@
 // One key's bytes told by their syntax: ECMA-48's control sequences, and the characters of
-// the locale's encoding.
+// the locale's character set.
 #include "host/terminal/terminal_key.h"
 
 #include <cstddef>
-
-#include "util/utf8.h"
+#include <optional>
 
 namespace quelb {
 namespace {
@@ -26,27 +25,41 @@ KeyBytes ControlSequence(std::string_view bytes) {
   return KeyBytes::kMore;
 }
 
-// One character. In UTF-8 it needs more while its bytes so far are a lead and continuations;
-// a byte that is no continuation ends it before that byte, whereas a sequence of the right
-// shape that is no character (an overlong form) is whole as it is.
-KeyBytes Character(std::string_view bytes, Encoding encoding) {
-  if (encoding == Encoding::kSingleByte) return KeyBytes::kWhole;
-  const Utf8Kind kind = DecodeUtf8(bytes).kind;
-  if (kind == Utf8Kind::kCutShort) return KeyBytes::kMore;
-  if (kind != Utf8Kind::kInvalid || bytes.size() == 1) return KeyBytes::kWhole;
-  return Within(static_cast<unsigned char>(bytes.back()), 0x80, 0xBF) ? KeyBytes::kWhole
-                                                                      : KeyBytes::kWholeBeforeLast;
+KeyBytes Character(std::string_view bytes, const CharacterSet& characters) {
+  switch (characters.Of(bytes)) {
+    case CharacterBytes::kCutShort:
+      return KeyBytes::kMore;
+    case CharacterBytes::kWholeBeforeLast:
+      return KeyBytes::kWholeBeforeLast;
+    case CharacterBytes::kWhole:
+      break;
+  }
+  return KeyBytes::kWhole;
+}
+
+// ESC [ ... or ESC O and one byte, from the ESC at the start of `bytes`, two bytes or more;
+// none when the byte after the ESC begins neither.
+std::optional<KeyBytes> EscapeSequence(std::string_view bytes) {
+  if (bytes[1] == '[') return ControlSequence(bytes);
+  if (bytes[1] == 'O') return bytes.size() >= 3 ? KeyBytes::kWhole : KeyBytes::kMore;
+  return std::nullopt;
+}
+
+// ESC ESC: Alt sent as ESC before a key's own escape sequence, or else Alt and ESC.
+KeyBytes AltAndEscape(std::string_view bytes) {
+  if (bytes.size() == 2) return KeyBytes::kMore;
+  return EscapeSequence(bytes.substr(1)).value_or(KeyBytes::kWholeBeforeLast);
 }
 
 }  // namespace
 
-KeyBytes KeyBytesOf(std::string_view bytes, Encoding encoding) {
+KeyBytes KeyBytesOf(std::string_view bytes, const CharacterSet& characters) {
   if (bytes.empty()) return KeyBytes::kMore;
-  if (bytes[0] != kEscape) return Character(bytes, encoding);
+  if (bytes[0] != kEscape) return Character(bytes, characters);
   if (bytes.size() == 1) return KeyBytes::kMore;
-  if (bytes[1] == '[') return ControlSequence(bytes);
-  if (bytes[1] == 'O') return bytes.size() >= 3 ? KeyBytes::kWhole : KeyBytes::kMore;
-  return Character(bytes.substr(1), encoding);
+  if (bytes[1] == kEscape) return AltAndEscape(bytes);
+  if (const std::optional<KeyBytes> sequence = EscapeSequence(bytes)) return *sequence;
+  return Character(bytes.substr(1), characters);
 }
 
 }  // namespace quelb

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "util/utf8.h"
+#include "host/system/locale_posix.h"
 
 namespace quelb {
 
@@ -13,12 +13,14 @@ namespace quelb {
 enum class KeyBytes { kWhole, kMore, kWholeBeforeLast };
 
 // Whether `bytes`, the start of what the terminal sent, already hold one whole key. A key is
-// a character: one byte in a single-byte locale; in a UTF-8 locale a lead byte and its
-// continuation bytes, or a byte that begins no character; a lead byte that a byte other than
-// a continuation follows is a key of its own. Or ESC [ with parameter and intermediate bytes
-// up to a final byte (the Linux console's ESC [ [ and one letter for F1 to F5 too), where a
-// byte that breaks the sequence ends it; ESC O and one byte; or ESC and a character (Alt and
-// a key). ESC alone needs more, and is a key by itself when nothing follows at once.
-KeyBytes KeyBytesOf(std::string_view bytes, Encoding encoding);
+// a character, told by `characters`: the locale's character set, whose rule says where a
+// character ends and when a byte begins the next one instead. Or ESC [ with parameter and
+// intermediate bytes up to a final byte (the Linux console's ESC [ [ and one letter for F1 to
+// F5 too), where a byte that breaks the sequence ends it; ESC O and one byte; ESC and a
+// character (Alt and a key); or ESC before such an escape sequence (Alt and an arrow or a
+// function key, from a terminal that sends Alt as ESC), where ESC ESC and any other byte are
+// Alt and ESC and the start of the next key. ESC alone and ESC ESC need more, and are a key by
+// themselves when nothing follows at once.
+KeyBytes KeyBytesOf(std::string_view bytes, const CharacterSet& characters);
 
 }  // namespace quelb

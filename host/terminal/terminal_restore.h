@@ -21,12 +21,15 @@ void SetRestoreBytes(std::string_view head, std::string_view tail, int knownHeig
 // still owes, so that none of them is left for the shell. Async-signal-safe.
 void SetAnswerTaker(void (*takeInAnswers)());
 
-// Puts the terminal back: the restore bytes to standard output, and the mode of a terminal
-// left in raw mode. Async-signal-safe; calling it again does no harm.
+// Puts the terminal back as the program ends: the restore bytes to standard output, and the
+// mode of a terminal left in raw mode. It never waits on a terminal that takes no output: what
+// the terminal has not taken within a tenth of a second is left unwritten, and the mode is put
+// back all the same. Async-signal-safe; calling it again does no harm.
 void RestoreTerminal();
 
 // The parts of it, for a stop, which puts the terminal back in the same order but keeps the
-// raw-mode section. Each is async-signal-safe.
+// raw-mode section, and sends the restore bytes whole, however long the terminal takes them.
+// Each is async-signal-safe.
 void TakeInAnswers();
 void WriteRestoreBytes();
 
