@@ -14,7 +14,17 @@ namespace quelb {
 namespace {
 
 constexpr std::string_view kHelpWord = "--help";
+constexpr std::string_view kShortHelpWord = "-h";
 constexpr std::string_view kVersionWord = "--version";
+
+enum class Information { kUsage, kVersion };
+
+// The one rule of which whole raw tails ask about the program; every other is a schedule.
+std::optional<Information> InformationAskedBy(std::string_view rawTail) {
+  if (rawTail == kHelpWord || rawTail == kShortHelpWord) return Information::kUsage;
+  if (rawTail == kVersionWord) return Information::kVersion;
+  return std::nullopt;
+}
 
 // Adds one line of the text, its pieces joined.
 void AddLine(std::string& text, std::initializer_list<std::string_view> pieces) {
@@ -47,7 +57,7 @@ std::string UsageText() {
   std::string text;
   AddLine(text, {"Usage: quelb SCHEDULE [COMMAND...]"});
   AddLine(text, {"  or:  quelb (-q | --next[=N] [--from=YYYY-MM-DD]) SCHEDULE [COMMAND...]"});
-  AddLine(text, {"  or:  quelb --help | --version"});
+  AddLine(text, {"  or:  quelb -h | --help | --version"});
   AddLine(text, {"Runs COMMAND through ", kSystemWords.interpreter,
                  " when today matches SCHEDULE, or says why not."});
   AddLine(text, {});
@@ -59,15 +69,17 @@ std::string UsageText() {
   AddExample(text, "=L, the month's last day", "=L", "runs on the last day");
   AddLine(text, {});
   AddLine(text, {"Options:"});
-  AddLine(text, {"  -q, --quiet  the same run, silent: only a schedule that never runs, or an"});
-  AddLine(text, {"               error, is told, in one line on standard error"});
+  AddLine(text,
+          {"  -q, --quiet  the same run, silent; a schedule that --next notes or that never"});
+  AddLine(text,
+          {"               runs is told, not run, as errors are: one line on standard error"});
   AddLine(text, {"  --next[=N] SCHEDULE [COMMAND...]"});
   AddLine(text,
           {"               print the next N dates (default 7) the schedule runs on, and the"});
   AddLine(text, {"               command it gives; --from=YYYY-MM-DD after it starts there"});
-  AddLine(text, {"  --help       print this text and exit"});
+  AddLine(text, {"  -h, --help   print this text and exit"});
   AddLine(text, {"  --version    print the version and the copyright and exit"});
-  AddLine(text, {"--help and --version count only as the whole command line."});
+  AddLine(text, {"-h, --help and --version count only as the whole command line."});
   AddLine(text, {});
   AddLine(text, {"More in the manual: ", kSystemWords.manual});
   AddLine(text, {"Report bugs to: quelb@example.org"});
@@ -85,14 +97,15 @@ std::string VersionText() {
 }  // namespace
 
 std::optional<std::string> InformationRequested(std::string_view rawTail) {
-  if (rawTail == kHelpWord) return UsageText();
-  if (rawTail == kVersionWord) return VersionText();
-  return std::nullopt;
+  const std::optional<Information> asked = InformationAskedBy(rawTail);
+  if (!asked) return std::nullopt;
+  return *asked == Information::kUsage ? UsageText() : VersionText();
 }
 
 std::optional<std::string> InformationRequestedBy(std::span<const char* const> arguments) {
+  // The longest word that asks is the longest tail worth copying.
   const std::optional<std::string> rawTail = RawTailUpTo(arguments, kVersionWord.size());
-  if (!rawTail || (*rawTail != kHelpWord && *rawTail != kVersionWord)) return std::nullopt;
+  if (!rawTail || !InformationAskedBy(*rawTail)) return std::nullopt;
   ChooseEndings(Endings::kPlainText);
   return InformationRequested(*rawTail);
 }

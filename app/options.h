@@ -1,6 +1,6 @@
 // The command lines that ask about the program instead of naming a schedule: a raw tail of
-// exactly `--help` or exactly `--version`. No schedule could match either word, so every other
-// command line is read as a schedule, `quelb --help me` among them.
+// exactly `--help` or `-h`, or exactly `--version`. No schedule could match these words, so
+// every other command line is read as a schedule, `quelb --help me` and `quelb -h me` among them.
 #pragma once
 
 #include <optional>

@@ -1,4 +1,4 @@
-// Only a command line of exactly --help or --version asks about the program; what each prints,
+// Only a command line of exactly --help, -h or --version asks about the program; what each prints,
 // and how a write that fails is told.
 #include "app/options.h"
 
@@ -37,11 +37,15 @@ std::vector<std::string> Lines(const std::string& text) {
 TEST(InformationRequested, OnlyTheWholeCommandLine) {
   ASSERT_TRUE(Asked("--help").has_value());
   ASSERT_TRUE(Asked("--version").has_value());
+  EXPECT_EQ(Asked("-h"), Asked("--help"));
   // A trailing blank, as a batch file's line can have, and quotes, which are ordinary
   // characters of the tail, make a schedule.
   for (const char* schedule :
-       {"", "--help me", "--HELP", " --help", "--help ", "--versions", "-h", "MON --help", "--next",
-        "--next=3 MON", "\"--help\"", "--he\"\"lp", "--help\t", "--version\r"}) {
+       {"",           "--help me",  "--HELP",      " --help",      "--help ",
+        "--versions", "MON --help", "--next",      "--next=3 MON", "\"--help\"",
+        "--he\"\"lp", "--help\t",   "--version\r", "-h x",         "-H",
+        "-h ",        "-help",      "-hq",         "-v",           "MON -h",
+        "\"-h\""}) {
     EXPECT_FALSE(Asked(schedule).has_value()) << "case: " << schedule;
   }
 }
@@ -77,7 +81,7 @@ TEST(InformationRequested, TheUsageNamesEveryFormAndOptionAndEndsWithTheMailAddr
   EXPECT_EQ(examples, 5);
   EXPECT_LE(lines.size(), 24U) << "the whole text on a terminal of 25 lines, the prompt below";
   for (const char* option :
-       {"  -q, --quiet ", "  --next[=N] SCHEDULE [COMMAND...]", "  --help ", "  --version "}) {
+       {"  -q, --quiet ", "  --next[=N] SCHEDULE [COMMAND...]", "  -h, --help ", "  --version "}) {
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
       return line.starts_with(option);
     })) << option;

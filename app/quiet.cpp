@@ -1,6 +1,10 @@
-// The quiet run: the schedule checked for a date it could run on, today judged by the run's own
-// stages, the command launched without the console, and every failure told in one line.
+// The quiet run: the schedule checked for what a run cannot read, a likely mistake and a date it
+// could run on, today judged by the run's own stages, the command launched without the console,
+// and every failure told in one line.
 #include "app/quiet.h"
+
+#include <utility>
+#include <vector>
 
 #include "app/system_words.h"
 #include "app/texts.h"
@@ -10,6 +14,7 @@
 #include "host/system/error_report.h"
 #include "schedule/description.h"
 #include "schedule/forms.h"
+#include "schedule/notes.h"
 #include "schedule/tail.h"
 #include "schedule/verdict.h"
 
@@ -66,19 +71,32 @@ int Launch(const std::string& command, const QuietTarget& target) {
               error);
 }
 
+// The note the preview gives first on a likely mistake in the schedule, if any. A quiet run
+// lists no dates, so no count of them can have been mistaken for the schedule.
+std::optional<std::string> FirstNote(const Schedule& schedule, Characters characters) {
+  std::vector<std::string> notes = LikelyMistakeNotes(schedule, CountWritten::kNone, characters);
+  if (notes.empty()) return std::nullopt;
+  return std::move(notes.front());
+}
+
 int RunQuietTail(const CommandTail& tail, std::optional<Date> today, const QuietTarget& target) {
   // A run reads the date before the schedule, and stops there.
   if (!today) {
     return Tell(target, texts::UnreadableClockMessage(texts::Speaker::kQuietRun),
                 kIllegalFunctionCall);
   }
-  // Checked whatever today is, so that a mistake shows on the first run, not weeks later.
+  // Checked whatever today is, so that a mistake shows on the first run, not weeks later: what
+  // a run cannot read, then a likely mistake, whose note names the form meant, even where the
+  // schedule never runs (=LAST x), then a schedule that never runs.
   const std::optional<Schedule> schedule = ReadSchedule(tail);
   if (const std::optional<ScheduleFault> fault = FaultOf(schedule)) {
     return Tell(
         target,
         texts::FaultMessage(*fault, tail.text, target.characters, texts::Speaker::kQuietRun),
         FaultStatus(*fault));
+  }
+  if (const std::optional<std::string> note = FirstNote(*schedule, target.characters)) {
+    return Tell(target, texts::LikelyMistakeMessage(*note), kScheduleNeverRuns);
   }
   if (!RunsOnSomeDay(*schedule)) {
     return Tell(target, texts::NeverRunsMessage(*schedule, target.characters), kScheduleNeverRuns);

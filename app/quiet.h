@@ -15,8 +15,9 @@
 
 namespace quelb {
 
-// The status of a schedule that no run could ever start on any date: the status with which
-// `env`, `nice` and `timeout` tell their own failures.
+// The status of a schedule that a quiet run starts on no date: one that no run could start, or
+// one that the preview notes as a likely mistake. The status with which `env`, `nice` and
+// `timeout` tell their own failures.
 inline constexpr int kScheduleNeverRuns = 125;
 
 // What a quiet run reaches: where its one line goes and how it ends, and how it launches.
@@ -32,9 +33,10 @@ struct QuietTarget {
 
 // The quiet run a raw command tail asks for, on the date `today`, as its
 // exit status: the command's own after it ran; 0 for a day the schedule does not name; 125 for
-// a schedule that runs on no date, or the monthly form without its day; the error number (5, 7,
-// 13) of a run-time error, 5 for a clock that gives no date (`today` none), as a run reads it
-// first. None when the tail's first word is neither --quiet nor -q.
+// a schedule that runs on no date, the monthly form without its day, or a likely mistake that
+// the preview would note, whatever today is; the error number (5, 7, 13) of a run-time error, 5
+// for a clock that gives no date (`today` none), as a run reads it first. None when the tail's
+// first word is neither --quiet nor -q.
 std::optional<int> RunQuietly(std::string_view rawTail, std::optional<Date> today,
                               const QuietTarget& target);
 

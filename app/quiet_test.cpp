@@ -15,6 +15,10 @@ namespace {
 
 constexpr Date kMonday = {2027, 2, 15};
 
+// What begins the line of a schedule that the preview notes as a likely mistake.
+constexpr std::string_view kNotRun =
+    "quelb: not run, as the schedule is probably not what was meant: ";
+
 // What the fake interpreter was handed, and how its start goes.
 struct FakeLaunch {
   bool started = false;
@@ -88,11 +92,14 @@ TEST(RunQuietly, StatusesLinesAndLaunches) {
        "quelb: never runs: only the first three letters of a day word count, and \"FIR\" names "
        "no weekday; it could have been FRI.\n",
        ""},
+      // 0 is no day code, and cron's Sunday: the note names the form meant.
       {"-q 0 x",
        {2027, 2, 15},
        {},
        125,
-       "quelb: never runs: \"0\" is no day code, which is 1 (Sunday) to 7 (Saturday).\n",
+       "quelb: not run, as the schedule is probably not what was meant: a day code is one digit "
+       "alone, 1 for Sunday to 7 for Saturday, so \"0\" names no day; for Sundays, as cron "
+       "numbers the days (0 or 7 for Sunday), write SUN.\n",
        ""},
       {"-q 8 x",
        {2027, 2, 15},
@@ -113,10 +120,45 @@ TEST(RunQuietly, StatusesLinesAndLaunches) {
        "quelb: never runs: the day field \"32\" reads as 32, and no month has more than 31 "
        "days.\n",
        ""},
-      {"-q ==15 x", {2027, 2, 15}, {}, 125, "quelb: never runs: the day field \"=1\"", ""},
       // An empty schedule.
       {"-q", {2027, 2, 15}, {}, 125, "quelb: never runs: ", ""},
       {"--quiet   ", {2027, 2, 15}, {}, 125, "quelb: never runs: ", ""},
+      // A likely mistake that the preview notes: its note, whatever today is, 125, nothing
+      // launched; also on a day a run would start the command.
+      {"-q Mon-Fri backup.sh",
+       {2027, 2, 15},
+       {},
+       125,
+       std::string(kNotRun) +
+           "a day word names one weekday by its first three letters, so \"MON-FRI\" runs on "
+           "Mondays alone; for Monday to Friday write the mask NYYYYYN.\n",
+       ""},
+      {"-q MON,WED,FRI x", {2027, 2, 16}, {}, 125, std::string(kNotRun) + "a day word ", ""},
+      {"-q YES BACKUP", {2027, 2, 21}, {}, 125, std::string(kNotRun) + "a schedule that ", ""},
+      {"-q =1,15 x",
+       {2027, 3, 1},
+       {},
+       125,
+       std::string(kNotRun) +
+           "the day of a monthly schedule is the two characters after \"=\", here \"1,\", day "
+           "1, and the command \"15 x\" begins right after them; for day 1 ",
+       ""},
+      // A note names the form meant, which says more than why the schedule never runs.
+      {"-q =LAST x", {2027, 2, 28}, {}, 125, std::string(kNotRun) + "the day of a ", ""},
+      {"-q ==15 x",
+       {2027, 2, 15},
+       {},
+       125,
+       std::string(kNotRun) +
+           "the day of a monthly schedule is the two characters after \"=\", here \"=1\", and "
+           "the command \"5 x\" begins right after them; write the day as two digits, then a "
+           "blank and the command.\n",
+       ""},
+      {"-q 2-6 x", {2027, 2, 15}, {}, 125, std::string(kNotRun) + "a day ", ""},
+      // A quiet run takes no count of dates, so a digit before a schedule is the day code it is.
+      {"-q 2 =15 x", {2027, 2, 15}, {}, 0, "", "=15 x"},
+      // What a run cannot read is told before a note: the mask is too short to be one.
+      {"-q YES", {2027, 2, 15}, {}, 5, "quelb: \"YES\" begins with Y or N", ""},
       // The monthly form without its day: the usage text of a run, here 125.
       {"-q =1",
        {2027, 2, 15},
@@ -189,23 +231,38 @@ TEST(RunQuietly, StatusesLinesAndLaunches) {
 }
 
 TEST(RunQuietly, TheLineEndsAsTheSystemsLinesAndHoldsNoRawControlByte) {
-  // A right-to-left override (U+202E) among the bytes.
-  const std::string tail = "-q F\x1b[2J\x07\xc3\xa9" + std::string("\xe2\x80") + "\xae x";
-  const Quiet quiet = QuietOf(tail, kMonday, {}, "\r\n");
-  EXPECT_EQ(quiet.status, 125);
-  EXPECT_TRUE(quiet.errors.ends_with(".\r\n")) << quiet.errors;
-  const std::string line = quiet.errors.substr(0, quiet.errors.size() - 2);
-  for (const char byte : line) {
-    const auto value = static_cast<unsigned char>(byte);
-    EXPECT_TRUE(value >= 0x20 && value < 0x7F) << "byte " << static_cast<int>(value);
+  struct Case {
+    std::string tail;
+    std::string shown;  // the bytes of the tail, as the line shows them
+  };
+  // A right-to-left override (U+202E) among the bytes, written in two pieces.
+  const std::string override = std::string("\xe2\x80") + "\xae";
+  const Case cases[] = {
+      // A day word that never runs: the reason quotes its first three letters.
+      {"-q F\x1b[2J\x07\xc3\xa9" + override + " x", R"("F\x1B[")"},
+      // A likely mistake: the note quotes the mask and the command.
+      {"-q YE\x1b[2J\x07\xc3\xa9" + override + " x",
+       R"("YE\x1B[2J\x07" and the command "\xC3\xA9\xE2\x80\xAE x")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const Quiet quiet = QuietOf(c.tail, kMonday, {}, "\r\n");
+    EXPECT_EQ(quiet.status, 125);
+    EXPECT_FALSE(fake.started);
+    EXPECT_TRUE(quiet.errors.ends_with(".\r\n")) << quiet.errors;
+    const std::string line = quiet.errors.substr(0, quiet.errors.size() - 2);
+    for (const char byte : line) {
+      const auto value = static_cast<unsigned char>(byte);
+      EXPECT_TRUE(value >= 0x20 && value < 0x7F) << "byte " << static_cast<int>(value);
+    }
+    EXPECT_NE(line.find(c.shown), std::string::npos) << line;
   }
-  EXPECT_NE(line.find("\"F\\x1B[\""), std::string::npos) << line;
 }
 
 // A run reads the date before the schedule and stops there when the clock gives none of the
 // years 1 to 9999: so does the quiet run, whatever the schedule.
 TEST(RunQuietly, AClockWithoutADateStopsTheRunWithAnIllegalFunctionCall) {
-  for (const char* tail : {"-q MON x", "-q FIR x", "-q YNN", "-q"}) {
+  for (const char* tail : {"-q MON x", "-q FIR x", "-q YNN", "-q", "-q Mon-Fri x"}) {
     const Quiet quiet = QuietOf(tail, std::nullopt);
     EXPECT_EQ(quiet.status, 5) << "case: " << tail;
     EXPECT_EQ(quiet.errors,

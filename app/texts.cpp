@@ -91,6 +91,11 @@ std::string NeverRunsMessage(const Schedule& schedule, Characters characters) {
   return reason;
 }
 
+std::string LikelyMistakeMessage(std::string_view note) {
+  if (note.starts_with(kNoteOpening)) note.remove_prefix(kNoteOpening.size());
+  return "not run, as the schedule is probably not what was meant: " + std::string(note);
+}
+
 std::string UnreadableClockMessage(Speaker speaker) {
   return "the clock gives no local date of the years 0001 to 9999 (check the system's clock and "
          "time zone): " +

@@ -91,6 +91,10 @@ std::string CommandTooLongMessage(size_t length, Speaker speaker);
 // The description's reason why a schedule never runs, as the rest of a quiet run's line.
 std::string NeverRunsMessage(const Schedule& schedule, Characters characters);
 
+// A note on a likely mistake, as the description words it, as the rest of a quiet run's line:
+// that nothing is run, then the note's own words.
+std::string LikelyMistakeMessage(std::string_view note);
+
 // Why a clock that gives no date of the calendar stops a run where it reads the date.
 std::string UnreadableClockMessage(Speaker speaker);
 

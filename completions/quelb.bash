@@ -27,14 +27,14 @@ _quelb()
 
     if ((cword == 1)); then
         if [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W '--help --version --next --quiet -q' -- "$cur"))
+            COMPREPLY=($(compgen -W '-h --help --version --next --quiet -q' -- "$cur"))
             return
         fi
         _quelb_schedule "$cur"
         return
     fi
 
-    [[ ${words[1]} == --help || ${words[1]} == --version ]] && return
+    [[ ${words[1]} == -h || ${words[1]} == --help || ${words[1]} == --version ]] && return
 
     # After --quiet, -q, --next or --next=N the schedule is the second word; after
     # --next --from=DATE the third.

@@ -36,7 +36,7 @@ end
 function __quelb_completing_command
     set -l tokens (commandline -opc)
     test (count $tokens) -gt (__quelb_words_before_command)
-    and not contains -- $tokens[2] --help --version
+    and not contains -- $tokens[2] -h --help --version
 end
 
 # The schedule is read in upper case; the digits count from Sunday (1) to Saturday (7). After
@@ -59,12 +59,12 @@ end
 
 complete -c quelb -f
 complete -c quelb -n __quelb_completing_schedule -a '(__quelb_schedules)'
-complete -c quelb -n __quelb_completing_option -l help -d 'Print a short usage text'
+complete -c quelb -n __quelb_completing_option -s h -l help -d 'Print a short usage text'
 complete -c quelb -n __quelb_completing_option -l version -d 'Print the version'
 complete -c quelb -n __quelb_completing_option -l next \
     -d 'Print the next dates the schedule runs on (--next=N for N of them)'
 complete -c quelb -n __quelb_completing_option -l quiet -s q \
-    -d 'Run silently: only a schedule that never runs, or an error, is told'
+    -d 'Run silently: only a likely mistake, a schedule that never runs or an error is told'
 complete -c quelb -n __quelb_completing_from -a --from= \
     -d 'Start the dates at YYYY-MM-DD instead of today'
 complete -c quelb -n __quelb_completing_command -a '(__quelb_complete_command)'

@@ -135,9 +135,21 @@ void CheckPreview(const CommandTail& tail, Date start) {
   const std::optional<Schedule> schedule = ReadSchedule(tail);
   if (FaultOf(schedule)) return;
   Check(IsSafeToShow(DescribeReading(*schedule, kUtf8)), "the reading is safe to show");
-  for (const CountWritten count : {CountWritten::kDefault, CountWritten::kAfterEquals}) {
+  for (const CountWritten count :
+       {CountWritten::kDefault, CountWritten::kAfterEquals, CountWritten::kNone}) {
     for (const std::string& note : LikelyMistakeNotes(*schedule, count, kUtf8)) {
       Check(note.starts_with("Note: ") && IsSafeToShow(note), "a note is one line, safe to show");
+    }
+    // As the quiet runs word them: every byte beyond ASCII escaped on Linux, as itself on Windows.
+    for (const std::string& note :
+         LikelyMistakeNotes(*schedule, count, {Repertoire::kAsciiOnly, EscapeNotation::kC})) {
+      for (const char byte : note) {
+        Check(byte >= 0x20 && byte < 0x7F, "a note quoted for ASCII alone is printable ASCII");
+      }
+    }
+    for (const std::string& note :
+         LikelyMistakeNotes(*schedule, count, {Repertoire::kUtf8, EscapeNotation::kCodePoint})) {
+      Check(IsSafeToShow(note), "a note in code points is safe to show");
     }
   }
   if (!RunsOnSomeDay(*schedule)) {

@@ -254,7 +254,7 @@ std::string MonthlyNeverRuns(const Schedule& schedule, Characters characters) {
 // A note of its pieces, joined in one string: written out with operator+, every note's chain
 // of concatenations would be inlined in full.
 std::string Note(std::initializer_list<std::string_view> pieces) {
-  std::string note = "Note: ";
+  std::string note(kNoteOpening);
   for (const std::string_view piece : pieces) note += piece;
   return note;
 }

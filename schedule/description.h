@@ -51,6 +51,9 @@ std::string Quoted(std::string_view text, Characters characters);
 // and the command, as in `Mask "NYNYNYN": on Monday, Wednesday and Friday; command " x"`.
 std::string DescribeReading(const Schedule& schedule, Characters characters);
 
+// What begins each note's line.
+inline constexpr std::string_view kNoteOpening = "Note: ";
+
 // One line beginning "Note: " for each likely mistake in a schedule without a fault, saying what
 // the program does there and the form that does what was likely meant; none for a schedule that
 // is plainly meant.

@@ -15,9 +15,10 @@
 
 namespace quelb {
 
-// How the preview was asked for: `--next` alone, which lists its default count of dates and
-// may have been meant to take the next word as the count, or `--next=N`.
-enum class CountWritten { kDefault, kAfterEquals };
+// How the count of dates was asked for: `--next` alone, which lists its default count and may
+// have been meant to take the next word as the count; `--next=N`; or not at all, as by a quiet
+// run, which lists no dates.
+enum class CountWritten { kDefault, kAfterEquals, kNone };
 
 enum class MistakeKind {
   kSeveralDaysInOneWord,  // MON,THU, MON-FRI, MONTHU, 1-5, 0: a day word lists days of its own

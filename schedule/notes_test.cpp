@@ -565,6 +565,16 @@ TEST(LikelyMistakeNotes, NoneForAPlainlyMeantSchedule) {
   }
 }
 
+// The count note is the preview's alone: without a count, as in a quiet run, the notes are those
+// of --next=N, whatever follows the digit.
+TEST(LikelyMistakeNotes, WithoutACountNoneIsMistakenForTheSchedule) {
+  for (const char* typed : {"3 MON x", "8 mon", "5 NYNNYNN x", "2 =15 x", "9 Mon-Fri x",
+                            "3 MON,THU", "MON,THU x", "YES BACKUP", "=1,15 x", "3 x"}) {
+    SCOPED_TRACE(typed);
+    EXPECT_EQ(NotesOf(typed, CountWritten::kNone), NotesOf(typed, CountWritten::kAfterEquals));
+  }
+}
+
 // Every mix of capitals of a word.
 std::vector<std::string> EveryCase(const std::string& word) {
   std::vector<std::string> spellings;

@@ -46,7 +46,7 @@ cases=(
   'quelb |exactly '"$schedules"
   'quelb |offers MON=Monday SUN=Sunday 1=Sunday 2=Monday 7=Saturday'
   'quelb fr|exactly FRI'
-  'quelb -|exactly --help --version --next --quiet -q'
+  'quelb -|exactly -h --help --version --next --quiet -q'
   'quelb --quiet |exactly '"$schedules"
   'quelb -q fr|exactly FRI'
   'quelb -q MON ech|offers echo'
@@ -67,6 +67,7 @@ cases=(
   'quelb MON ls --al|offers --all'
   'quelb MON nice ls --al|offers --all'
   'quelb --help |nothing'
+  'quelb -h |nothing'
 )
 
 # Writes the candidates for line N of the arguments to $out.N, one per line as

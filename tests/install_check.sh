@@ -2,7 +2,9 @@
 # Checks what `cmake --install` and `cpack -G DEB` deliver from a configured and built tree:
 # the installed program, manual page, shell completions and copyright file, and the Debian
 # package with its control fields, its changelog and what lintian --pedantic says of it.
-# Each installed program is run on a fixed Monday with its output redirected to a file.
+# Each installed program is run on a fixed Monday with its output redirected to a file. Last,
+# README's removal of the install, after cpack ran in the same build tree, removes every file
+# the install put there and nothing else.
 #
 #   tests/install_check.sh BUILD_DIR
 #
@@ -151,8 +153,9 @@ check_lintian() {
   fi
 }
 
-# (a) cmake --install, stripped as README's line installs it
-prefix=$scratch/prefix
+# (a) cmake --install, stripped as README's line installs it, into ~/.local of a home of its own
+home=$scratch/home
+prefix=$home/.local
 if cmake --install "$build_dir" --prefix "$prefix" --strip >"$scratch/install.log" 2>&1; then
   pass "cmake --install --strip into a fresh prefix"
 else
@@ -218,5 +221,40 @@ else
   fi
   check_lintian "$deb"
 fi
+
+# (c) README's removal of the install, run where README runs it, after cpack wrote its own list
+# of the package's /usr files to the build tree's install_manifest.txt. Its rm removes only what
+# lies under the scratch directory and names any other path it was handed.
+check_readme_removal() {
+  local line
+  line=$(grep -m1 -E '^cmake --install build --prefix ~/\.local .*xargs .*rm' "$root/README.md" || true)
+  if [[ -z $line ]]; then
+    fail "remove: README shows how to remove the install" "no 'cmake --install build --prefix ~/.local ... xargs ... rm' line in README.md"
+    return
+  fi
+  mkdir -p "$scratch/readme" "$scratch/guard"
+  ln -sfn "$build_dir" "$scratch/readme/build"
+  cat >"$scratch/guard/rm" <<'EOF'
+#!/bin/sh
+for path in "$@"; do
+  case $path in
+    -*) ;;
+    "$QUELB_SCRATCH"/*) /bin/rm -- "$path" ;;
+    *) echo "$path" >>"$QUELB_SCRATCH/removed-outside"; status=1 ;;
+  esac
+done
+exit "${status:-0}"
+EOF
+  chmod +x "$scratch/guard/rm"
+  (cd "$scratch/readme" && HOME=$home QUELB_SCRATCH=$scratch PATH=$scratch/guard:$PATH bash -c "$line") \
+    >"$scratch/remove.log" 2>&1 || true
+  local left outside
+  left=$(find "$prefix" -type f -printf '%P ' 2>/dev/null)
+  outside=
+  if [[ -f $scratch/removed-outside ]]; then outside=$(tr '\n' ' ' <"$scratch/removed-outside"); fi
+  check "remove: README's removal after cpack removes every installed file (left: ${left:-none})" test -z "$left"
+  check "remove: README's removal after cpack removes nothing else (asked: ${outside:-nothing})" test -z "$outside"
+}
+if [[ -d $prefix ]]; then check_readme_removal; fi
 
 finish_checks install

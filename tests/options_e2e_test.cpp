@@ -21,7 +21,8 @@ TEST(Information, HelpAndVersionAreWrittenAsTheyAre) {
     std::string begins;
   };
   const Case cases[] = {{"--version", "quelb 1.4\n"},
-                        {"--help", "Usage: quelb SCHEDULE [COMMAND...]\n"}};
+                        {"--help", "Usage: quelb SCHEDULE [COMMAND...]\n"},
+                        {"-h", "Usage: quelb SCHEDULE [COMMAND...]\n"}};
   for (const Case& c : cases) {
     RedirectedRun redirected;
     redirected.args = {c.word};
@@ -66,13 +67,21 @@ TEST(Information, AFailedWriteIsToldOnStandardErrorWithStatusOne) {
 }
 
 TEST(Information, AnyOtherCommandLineIsASchedule) {
-  RedirectedRun redirected;
-  redirected.args = {"--help", "me"};
-  const auto written = RunRedirected(redirected);
-  EXPECT_EQ(written.bytes, e2e::kMondayStart +
-                               "Today is not --HELP. Event me will not be ran.\r\n" + "\r\n" +
-                               e2e::NoticeBytes());
-  EXPECT_EQ(written.exitCode, 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {{"--help", "me"}, "Today is not --HELP. Event me will not be ran.\r\n"},
+      {{"-h", "me"}, "Today is not -H. Event me will not be ran.\r\n"},
+  };
+  for (const Case& c : cases) {
+    RedirectedRun redirected;
+    redirected.args = c.args;
+    const auto written = RunRedirected(redirected);
+    EXPECT_EQ(written.bytes, e2e::kMondayStart + c.refusal + "\r\n" + e2e::NoticeBytes());
+    EXPECT_EQ(written.exitCode, 0);
+  }
 }
 
 TEST(ExitStatus, TheCommandsOwnAfterItRan) {

@@ -22,8 +22,17 @@ class LinuxPrograms {
   LinuxPrograms& operator=(const LinuxPrograms&) = delete;
   ~LinuxPrograms() { e2e::RemoveDirectory(dir_); }
 
+  // The preview outside a UTF-8 locale, which quotes each byte beyond ASCII as the quiet run
+  // does, as \xHH.
   [[nodiscard]] agreement::QuietPrograms QuietPrograms() const {
-    return {Programs(), [this](const std::string& tail, const std::string& date) {
+    agreement::Programs programs = Programs();
+    programs.preview = [this](const agreement::Case& c, const std::string& date) {
+      harness::RedirectedRun run = Common(date);
+      run.env.emplace_back("LANG=C");
+      run.args = {"--next=" + std::to_string(c.count), c.tail};
+      return harness::RunRedirected(run);
+    };
+    return {programs, [this](const std::string& tail, const std::string& date) {
               harness::RedirectedRun run = Common(date);
               run.args = {"-q", tail};
               return harness::RunRedirected(run);

@@ -83,7 +83,8 @@ TEST_F(Quiet, StatusesAndStreams) {
        "2027-02-15",
        125,
        "",
-       "quelb: never runs: \"0\" is no day code...",
+       "quelb: not run, as the schedule is probably not what was meant: a day code is one digit "
+       "alone, 1 for Sunday to 7 for Saturday, so \"0\" names no day; for Sundays...",
        "(none)"},
       {{"--quiet", "8", "x"},
        "2027-02-15",
@@ -103,11 +104,21 @@ TEST_F(Quiet, StatusesAndStreams) {
        "",
        "quelb: never runs: the mask \"NNNNNNN\"...",
        "(none)"},
+      // A likely mistake that the preview notes, even on a day a run would start it.
+      {{"-q", "Mon-Fri", "backup.sh"},
+       "2027-02-15",
+       125,
+       "",
+       "quelb: not run, as the schedule is probably not what was meant: a day word names one "
+       "weekday by its first three letters, so \"MON-FRI\" runs on Mondays alone; for Monday to "
+       "Friday write the mask NYYYYYN.\n",
+       "(none)"},
       {{"-q", "==15", "x"},
        "2027-02-15",
        125,
        "",
-       "quelb: never runs: the day field \"=1\"...",
+       "quelb: not run, as the schedule is probably not what was meant: the day of a monthly "
+       "schedule is the two characters after \"=\", here \"=1\"...",
        "(none)"},
       {{"-q"}, "2027-02-15", 125, "", "quelb: never runs: ...", "(none)"},
       {{"-q", "=1"},

@@ -4,8 +4,9 @@
 # each locale built here with localedef: today's name must be a schedule that runs the event in
 # every one of them. Then runs every other example of README's (a `$ quelb ...` line in a code
 # block, and the lines after it up to the next `$ ` or the block's end as what it prints) on
-# README's Monday 15 February 2027, and holds its output, standard error included, to them;
-# and the manual's examples likewise, and the error report it shows to the program's own.
+# README's Monday 15 February 2027, typed into bash and into zsh, and holds its output,
+# standard error included, to them; and the manual's examples likewise, in bash, and the error
+# report it shows to the program's own.
 #
 #   tests/readme_check.sh BUILD_DIR
 #
@@ -84,18 +85,28 @@ awk -v out="$examples" '
 ' "$root/README.md"
 mkdir -p "$scratch/bin"
 ln -s "$build_dir/quelb" "$scratch/bin/quelb"
+# Typed into bash, and into zsh, which takes a word that begins with = for a command's path.
+example_shells=(bash)
+if command -v zsh >/dev/null; then
+  example_shells+=("zsh -f")
+else
+  skip "README's examples in zsh" "zsh is not installed (Debian package zsh)"
+fi
 for command_file in "$examples".*.command; do
   [[ -e $command_file ]] || { fail "README shows examples" "no \$ quelb line in a code block"; break; }
   command=$(cat "$command_file")
   expected=$(cat "${command_file%.command}")
-  actual=$(cd "$scratch" && env -i PATH="$scratch/bin:/usr/bin:/bin" SHELL=/bin/sh TZ=UTC \
-    LC_ALL=C.UTF-8 LD_PRELOAD="$faketime_library" FAKETIME="@2027-02-15 12:00:00" \
-    FAKETIME_SHARED="$faketime_shared" bash -c "$command" </dev/null 2>&1 || true)
-  if [[ $actual == "$expected" ]]; then
-    pass "README's example '$command' prints what README shows"
-  else
-    fail "README's example '$command' prints what README shows" "it printed: $actual"
-  fi
+  for shell in "${example_shells[@]}"; do
+    # shellcheck disable=SC2086  # the shell and its option are two words
+    actual=$(cd "$scratch" && env -i PATH="$scratch/bin:/usr/bin:/bin" SHELL=/bin/sh TZ=UTC \
+      LC_ALL=C.UTF-8 LD_PRELOAD="$faketime_library" FAKETIME="@2027-02-15 12:00:00" \
+      FAKETIME_SHARED="$faketime_shared" $shell -c "$command" </dev/null 2>&1 || true)
+    if [[ $actual == "$expected" ]]; then
+      pass "README's example '$command', typed into ${shell%% *}, prints what README shows"
+    else
+      fail "README's example '$command', typed into ${shell%% *}, prints what README shows" "it printed: $actual"
+    fi
+  done
 done
 
 # The manual's examples as its EXAMPLES section shows them, rendered as man shows the page: a

@@ -211,6 +211,8 @@ TEST_F(Redirected, TheQuietRunAsOnLinuxItsLineEndedByCrLf) {
       {{"-q =32 x"}},
       {{"-q NNNNNNN"}},
       {{"-q ==15 x"}},
+      {{"-q Mon-Fri backup.bat"}},
+      {{"-q =LAST x", "2027-02-28"}},
       {{"-q"}},
       {{"--quiet   "}},
       {{"-q =1"}},
@@ -383,6 +385,7 @@ TEST_F(WindowsInformation, TheUsageSpeaksOfCmdAndBatchFilesAndTheManualInTheZip)
   for (const char* words : {"man ", "the shell", ".sh"}) {
     EXPECT_EQ(help.find(words), std::string::npos) << words;
   }
+  EXPECT_EQ(RunWindowsWith("-h").bytes, help) << "-h alone is --help";
 }
 
 TEST_F(WindowsInformation, AFailedWriteIsToldOnStandardErrorWithStatusOne) {
