@@ -101,6 +101,23 @@ bool LoaderFailed(int exitCode, int termSignal, const std::string& written,
          (termSignal == SIGSEGV && written.empty() && errors.empty());
 }
 
+// A redirected run under an address-space limit of `kib`; none when it failed before the
+// program's own code ran. No run ends by the library's uncaught failure.
+std::optional<harness::RedirectedResult> RunRedirectedWithin(harness::RedirectedRun run, long kib) {
+  run.addressSpaceKiB = kib;
+  harness::RedirectedResult result;
+  try {
+    result = harness::RunRedirected(run);
+  } catch (const std::exception&) {  // too little even for the kernel to start it
+    return std::nullopt;
+  }
+  EXPECT_EQ(result.errBytes.find("terminate called"), std::string::npos) << result.errBytes;
+  if (LoaderFailed(result.exitCode, result.termSignal, result.bytes, result.errBytes)) {
+    return std::nullopt;
+  }
+  return result;
+}
+
 TEST(OutOfMemory, RedirectedEveryLimitEndsWithTheReportOrCompletes) {
   harness::RedirectedRun run;
   run.args = LongCommandLine();
@@ -108,17 +125,9 @@ TEST(OutOfMemory, RedirectedEveryLimitEndsWithTheReportOrCompletes) {
   const std::string complete = harness::RunRedirected(run).bytes;
   ASSERT_TRUE(complete.ends_with(e2e::NoticeBytes()));
   const auto reach = [&](long kib) {
-    run.addressSpaceKiB = kib;
-    harness::RedirectedResult result;
-    try {
-      result = harness::RunRedirected(run);
-    } catch (const std::exception&) {  // too little even for the kernel to start it
-      return Stage::kNotStarted;
-    }
-    EXPECT_EQ(result.errBytes.find("terminate called"), std::string::npos) << result.errBytes;
-    if (LoaderFailed(result.exitCode, result.termSignal, result.bytes, result.errBytes)) {
-      return Stage::kNotStarted;
-    }
+    const std::optional<harness::RedirectedResult> started = RunRedirectedWithin(run, kib);
+    if (!started) return Stage::kNotStarted;
+    const harness::RedirectedResult& result = *started;
     EXPECT_TRUE(result.errBytes.empty()) << result.errBytes;
     if (result.exitCode == 0 && result.bytes == complete) return Stage::kCompleted;
     // A prefix of what a complete run writes, then the report.
@@ -158,16 +167,9 @@ TEST(OutOfMemory, AQuietRunEndsWithItsOneLineOrCompletesSilently) {
   const harness::RedirectedResult complete = harness::RunRedirected(run);
   ASSERT_TRUE(complete.bytes.empty() && complete.errBytes.empty()) << complete.errBytes;
   const auto reach = [&](long kib) {
-    run.addressSpaceKiB = kib;
-    harness::RedirectedResult result;
-    try {
-      result = harness::RunRedirected(run);
-    } catch (const std::exception&) {
-      return Stage::kNotStarted;
-    }
-    if (LoaderFailed(result.exitCode, result.termSignal, result.bytes, result.errBytes)) {
-      return Stage::kNotStarted;
-    }
+    const std::optional<harness::RedirectedResult> started = RunRedirectedWithin(run, kib);
+    if (!started) return Stage::kNotStarted;
+    const harness::RedirectedResult& result = *started;
     EXPECT_EQ(result.bytes, "") << "nothing on standard output";
     if (result.exitCode == complete.exitCode && result.errBytes.empty()) return Stage::kCompleted;
     EXPECT_EQ(result.exitCode, 7) << "signal " << result.termSignal;
@@ -192,16 +194,9 @@ TEST(OutOfMemory, ThePreviewEndsWithItsOneLineOrCompletes) {
   const harness::RedirectedResult complete = harness::RunRedirected(run);
   ASSERT_EQ(complete.exitCode, 2) << complete.errBytes;
   const auto reach = [&](long kib) {
-    run.addressSpaceKiB = kib;
-    harness::RedirectedResult result;
-    try {
-      result = harness::RunRedirected(run);
-    } catch (const std::exception&) {
-      return Stage::kNotStarted;
-    }
-    if (LoaderFailed(result.exitCode, result.termSignal, result.bytes, result.errBytes)) {
-      return Stage::kNotStarted;
-    }
+    const std::optional<harness::RedirectedResult> started = RunRedirectedWithin(run, kib);
+    if (!started) return Stage::kNotStarted;
+    const harness::RedirectedResult& result = *started;
     if (result.exitCode == complete.exitCode && result.bytes == complete.bytes &&
         result.errBytes == complete.errBytes) {
       return Stage::kCompleted;
