@@ -44,6 +44,13 @@ run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELB_WERROR=ON -DQUELB_WIND
 echo "== build-release: the program alone, Release, warnings as errors"
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQUELB_WERROR=ON -DQUELB_TESTS=OFF >/dev/null
 cmake --build build-release -j "$jobs" --target quelb
+# A run's start-up binds only what the run calls: an object with a destructor, or one made at its
+# first use, brings the C++ runtime's exit handlers, its locks and its unwinder into the start-up
+# of every run (about 10,000 instructions, 8 % of a refusal).
+if runtime=$(nm -D --undefined-only build-release/quelb | grep -E ' (__cxa_atexit|_dl_find_object|__pthread_key_create)@'); then
+  echo "quelb binds the C++ runtime's exit handlers or unwinder at start-up: $runtime" >&2
+  exit 1
+fi
 
 echo "== install and package"
 QUELB_FAKETIME_LIBRARY=$(sed -n 's/^FAKETIME_LIBRARY:FILEPATH=//p' build/CMakeCache.txt)

@@ -65,8 +65,8 @@ CharacterBytes CharacterIn(locale_t locale, std::string_view bytes) {
 }  // namespace
 
 const CharacterSet& Utf8Characters() {
-  static const Utf8Set utf8;
-  return utf8;
+  static constexpr Utf8Set kUtf8;
+  return kUtf8;
 }
 
 LocaleCharacters::LocaleCharacters(const char* const* environment) {
@@ -100,8 +100,12 @@ Encoding LocaleEncodingIn(const char* const* environment) {
 }
 
 const LocaleCharacters& UserLocale() {
-  static const LocaleCharacters user(environ);
-  return user;
+  // A pointer and not a static object, which would bring the C++ runtime's guard and exit
+  // handlers, and the symbols they bind, into the start-up of every run; the process ends by
+  // _Exit and frees nothing.
+  static const LocaleCharacters* user = nullptr;
+  if (user == nullptr) user = new LocaleCharacters(environ);
+  return *user;
 }
 
 Encoding LocaleEncoding() { return UserLocale().encoding(); }

@@ -17,14 +17,18 @@ enum class CharacterBytes { kWhole, kCutShort, kWholeBeforeLast };
 
 // A character set's rule for telling one character from its first bytes, as a terminal sends
 // them: asked again with each byte that comes, until it is not cut short.
+// A set is never destroyed through this base: the destructor is not virtual, so that the
+// program's own set needs no destructor at all and costs a run no exit handler.
 class CharacterSet {
  public:
-  CharacterSet() = default;
+  constexpr CharacterSet() = default;
   CharacterSet(const CharacterSet&) = delete;
   CharacterSet& operator=(const CharacterSet&) = delete;
-  virtual ~CharacterSet() = default;
 
   [[nodiscard]] virtual CharacterBytes Of(std::string_view bytes) const = 0;
+
+ protected:
+  ~CharacterSet() = default;
 };
 
 // UTF-8 by the program's own decoder, as the console reads it: a lead byte and its continuation
@@ -45,7 +49,7 @@ class LocaleCharacters final : public CharacterSet {
   explicit LocaleCharacters(const char* const* environment);
   LocaleCharacters(const LocaleCharacters&) = delete;
   LocaleCharacters& operator=(const LocaleCharacters&) = delete;
-  ~LocaleCharacters() override;
+  ~LocaleCharacters();
 
   [[nodiscard]] Encoding encoding() const { return encoding_; }
   // Allocates nothing: the C library's conversion for the set is loaded as the locale is.
@@ -62,8 +66,8 @@ class LocaleCharacters final : public CharacterSet {
 Encoding LocaleEncodingIn(const char* const* environment);
 
 // The user's locale, the one the process's environment names: looked up at the first call and
-// held for the rest of the process, so that the console's encoding and the key prompt's
-// characters are asked of it once. Allocates at its first call.
+// held for the rest of the process, never freed, so that the console's encoding and the key
+// prompt's characters are asked of it once. Allocates at its first call.
 const LocaleCharacters& UserLocale();
 
 }  // namespace quelb
