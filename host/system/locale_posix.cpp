@@ -95,10 +95,6 @@ CharacterBytes LocaleCharacters::Of(std::string_view bytes) const {
   return locale_ == nullptr ? CharacterBytes::kWhole : CharacterIn(locale_, bytes);
 }
 
-Encoding LocaleEncodingIn(const char* const* environment) {
-  return LocaleCharacters(environment).encoding();
-}
-
 const LocaleCharacters& UserLocale() {
   // A pointer and not a static object, which would bring the C++ runtime's guard and exit
   // handlers, and the symbols they bind, into the start-up of every run; the process ends by

@@ -51,6 +51,8 @@ class LocaleCharacters final : public CharacterSet {
   LocaleCharacters& operator=(const LocaleCharacters&) = delete;
   ~LocaleCharacters();
 
+  // How the locale reads the bytes above 0x7F: UTF-8 when its character set is; one byte a
+  // glyph in the C locale, in any other character set, and for a locale that is not installed.
   [[nodiscard]] Encoding encoding() const { return encoding_; }
   // Allocates nothing: the C library's conversion for the set is loaded as the locale is.
   [[nodiscard]] CharacterBytes Of(std::string_view bytes) const override;
@@ -59,11 +61,6 @@ class LocaleCharacters final : public CharacterSet {
   Encoding encoding_ = Encoding::kSingleByte;
   locale_t locale_ = nullptr;  // held for a character set other than UTF-8
 };
-
-// How the locale that `environment` names reads the bytes above 0x7F: UTF-8 when its
-// character set is; one byte a glyph in the C locale, in any other character set, and for a
-// locale that is not installed (the C library then keeps the C locale).
-Encoding LocaleEncodingIn(const char* const* environment);
 
 // The user's locale, the one the process's environment names: looked up at the first call and
 // held for the rest of the process, never freed, so that the console's encoding and the key

@@ -13,7 +13,7 @@ namespace {
 
 Encoding EncodingOf(std::vector<const char*> environment) {
   environment.push_back(nullptr);
-  return LocaleEncodingIn(environment.data());
+  return LocaleCharacters(environment.data()).encoding();
 }
 
 TEST(LocaleEncoding, TheLocaleThatSetlocaleWouldTake) {
@@ -37,7 +37,7 @@ TEST(LocaleEncoding, TheLocaleThatSetlocaleWouldTake) {
       {"a locale that is not installed", {"LANG=xx_XX.UTF-8"}, Encoding::kSingleByte},
   };
   for (const Case& c : cases) EXPECT_EQ(EncodingOf(c.environment), c.encoding) << c.name;
-  EXPECT_EQ(LocaleEncodingIn(nullptr), Encoding::kSingleByte) << "no environment";
+  EXPECT_EQ(LocaleCharacters(nullptr).encoding(), Encoding::kSingleByte) << "no environment";
 }
 
 TEST(LocaleEncoding, LeavesTheProcesssLocaleAsItWas) {
