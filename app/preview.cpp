@@ -85,12 +85,13 @@ int ListDates(const Schedule& schedule, CountWritten written, Date start, Date t
               const PreviewTarget& target) {
   const std::string lineEnd(target.lineEnd);
   std::string text = DescribeReading(schedule, target.characters) + lineEnd;
-  for (const std::string& note : LikelyMistakeNotes(schedule, written, target.characters)) {
+  const std::vector<LikelyMistake> mistakes = LikelyMistakes(schedule, written);
+  for (const std::string& note : LikelyMistakeNotes(schedule, mistakes, target.characters)) {
     text += note + lineEnd;
   }
   int status = kDatesListed;
   if (!RunsOnSomeDay(schedule)) {
-    text += NeverRunsReason(schedule, target.characters) + lineEnd;
+    text += NeverRunsReason(schedule, mistakes, target.characters) + lineEnd;
     status = kNoDateListed;
   } else {
     const std::vector<Date> dates = NextRunDates(schedule, start, count);

@@ -74,7 +74,8 @@ int Launch(const std::string& command, const QuietTarget& target) {
 // The note the preview gives first on a likely mistake in the schedule, if any. A quiet run
 // lists no dates, so no count of them can have been mistaken for the schedule.
 std::optional<std::string> FirstNote(const Schedule& schedule, Characters characters) {
-  std::vector<std::string> notes = LikelyMistakeNotes(schedule, CountWritten::kNone, characters);
+  std::vector<std::string> notes =
+      LikelyMistakeNotes(schedule, LikelyMistakes(schedule, CountWritten::kNone), characters);
   if (notes.empty()) return std::nullopt;
   return std::move(notes.front());
 }

@@ -86,7 +86,9 @@ std::string CommandTooLongMessage(size_t length, Speaker speaker) {
 }
 
 std::string NeverRunsMessage(const Schedule& schedule, Characters characters) {
-  std::string reason = NeverRunsReason(schedule, characters);
+  // A quiet run tells a schedule with a likely mistake by its note, before it asks whether the
+  // schedule runs at all: the reason here is of one without.
+  std::string reason = NeverRunsReason(schedule, {}, characters);
   if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] += 'a' - 'A';
   return reason;
 }

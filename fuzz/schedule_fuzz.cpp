@@ -137,23 +137,26 @@ void CheckPreview(const CommandTail& tail, Date start) {
   Check(IsSafeToShow(DescribeReading(*schedule, kUtf8)), "the reading is safe to show");
   for (const CountWritten count :
        {CountWritten::kDefault, CountWritten::kAfterEquals, CountWritten::kNone}) {
-    for (const std::string& note : LikelyMistakeNotes(*schedule, count, kUtf8)) {
+    const std::vector<LikelyMistake> mistakes = LikelyMistakes(*schedule, count);
+    for (const std::string& note : LikelyMistakeNotes(*schedule, mistakes, kUtf8)) {
       Check(note.starts_with("Note: ") && IsSafeToShow(note), "a note is one line, safe to show");
     }
     // As the quiet runs word them: every byte beyond ASCII escaped on Linux, as itself on Windows.
     for (const std::string& note :
-         LikelyMistakeNotes(*schedule, count, {Repertoire::kAsciiOnly, EscapeNotation::kC})) {
+         LikelyMistakeNotes(*schedule, mistakes, {Repertoire::kAsciiOnly, EscapeNotation::kC})) {
       for (const char byte : note) {
         Check(byte >= 0x20 && byte < 0x7F, "a note quoted for ASCII alone is printable ASCII");
       }
     }
     for (const std::string& note :
-         LikelyMistakeNotes(*schedule, count, {Repertoire::kUtf8, EscapeNotation::kCodePoint})) {
+         LikelyMistakeNotes(*schedule, mistakes, {Repertoire::kUtf8, EscapeNotation::kCodePoint})) {
       Check(IsSafeToShow(note), "a note in code points is safe to show");
     }
   }
   if (!RunsOnSomeDay(*schedule)) {
-    Check(IsSafeToShow(NeverRunsReason(*schedule, kUtf8)), "the reason is safe to show");
+    Check(IsSafeToShow(NeverRunsReason(
+              *schedule, LikelyMistakes(*schedule, CountWritten::kAfterEquals), kUtf8)),
+          "the reason is safe to show");
     Check(NextRunDates(*schedule, start, 1).empty(),
           "a schedule that runs on no day lists no date");
     return;

@@ -558,16 +558,18 @@ std::string DescribeReading(const Schedule& schedule, Characters characters) {
   return line;
 }
 
-std::vector<std::string> LikelyMistakeNotes(const Schedule& schedule, CountWritten count,
+std::vector<std::string> LikelyMistakeNotes(const Schedule& schedule,
+                                            std::span<const LikelyMistake> mistakes,
                                             Characters characters) {
   std::vector<std::string> notes;
-  for (const LikelyMistake& mistake : LikelyMistakes(schedule, count)) {
+  for (const LikelyMistake& mistake : mistakes) {
     notes.push_back(NoteLine(mistake, schedule, characters));
   }
   return notes;
 }
 
-std::string NeverRunsReason(const Schedule& schedule, Characters characters) {
+std::string NeverRunsReason(const Schedule& schedule, std::span<const LikelyMistake> mistakes,
+                            Characters characters) {
   switch (schedule.form) {
     case ScheduleForm::kMask:
       return "Never runs: the mask " + Quoted(schedule.text, characters) +
@@ -579,8 +581,7 @@ std::string NeverRunsReason(const Schedule& schedule, Characters characters) {
     case ScheduleForm::kDayCode:
       break;
   }
-  const Guess guess =
-      LikelyMistakes(schedule, CountWritten::kAfterEquals).empty() ? Guess::kLikely : Guess::kTold;
+  const Guess guess = mistakes.empty() ? Guess::kLikely : Guess::kTold;
   return DayWordNeverRuns(schedule.text, guess, characters);
 }
 

@@ -4,6 +4,7 @@
 // and invalid UTF-8 byte escaped, so that none reaches a terminal raw.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,15 +55,17 @@ std::string DescribeReading(const Schedule& schedule, Characters characters);
 // What begins each note's line.
 inline constexpr std::string_view kNoteOpening = "Note: ";
 
-// One line beginning "Note: " for each likely mistake in a schedule without a fault, saying what
-// the program does there and the form that does what was likely meant; none for a schedule that
-// is plainly meant.
-std::vector<std::string> LikelyMistakeNotes(const Schedule& schedule, CountWritten count,
+// One line beginning "Note: " for each of the likely mistakes that LikelyMistakes found in a
+// schedule without a fault, saying what the program does there and the form that does what was
+// likely meant.
+std::vector<std::string> LikelyMistakeNotes(const Schedule& schedule,
+                                            std::span<const LikelyMistake> mistakes,
                                             Characters characters);
 
 // Why a schedule that runs on no day never runs; for a day word, the day word it was likely
-// meant for when one is a letter away, unless a note tells the form meant.
-std::string NeverRunsReason(const Schedule& schedule, Characters characters);
+// meant for when one is a letter away, unless one of its likely mistakes tells the form meant.
+std::string NeverRunsReason(const Schedule& schedule, std::span<const LikelyMistake> mistakes,
+                            Characters characters);
 
 // Whether a listed date is the one the preview starts from.
 enum class DateMark { kOtherDay, kToday };

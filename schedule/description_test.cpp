@@ -185,7 +185,10 @@ TEST(NeverRunsReason, SaysWhyAndWhatADayWordCouldHaveBeen) {
   for (const Case& c : cases) {
     const Schedule schedule = *ReadSchedule(NormaliseTail(c.typed));
     ASSERT_FALSE(RunsOnSomeDay(schedule)) << "case: " << c.typed;
-    EXPECT_EQ(NeverRunsReason(schedule, kUtf8), c.reason) << "case: " << c.typed;
+    EXPECT_EQ(
+        NeverRunsReason(schedule, LikelyMistakes(schedule, CountWritten::kAfterEquals), kUtf8),
+        c.reason)
+        << "case: " << c.typed;
   }
 }
 

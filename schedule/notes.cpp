@@ -22,11 +22,23 @@ std::optional<int> DayReadOf(const Weekdays& weekdays) {
 // A word as it stands first in `line`, up to the first blank.
 std::string_view FirstWord(std::string_view line) { return line.substr(0, line.find(' ')); }
 
-// The command as typed that follows the blank after position `end` of a line read upper-cased,
-// whose command begins at `commandStart`: the command meant when the schedule meant runs to
-// `end`.
-std::string CommandAfter(const Schedule& schedule, size_t commandStart, size_t end) {
-  const size_t from = end + 1 - commandStart;
+// The line a run read the schedule from, upper-cased: the schedule's word, the blank that ends a
+// day word, and the command, which begins at `commandStart`.
+struct LineRead {
+  std::string text;
+  size_t commandStart = 0;
+};
+
+LineRead LineOf(const Schedule& schedule) {
+  const std::string_view blank = schedule.form == ScheduleForm::kMonthly ? "" : " ";
+  return {schedule.text + std::string(blank) + UpperCaseLetters(schedule.command),
+          schedule.text.size() + blank.size()};
+}
+
+// The command as typed that follows the blank after position `end` of the line: the command
+// meant when the schedule meant runs to `end`.
+std::string CommandAfter(const Schedule& schedule, const LineRead& line, size_t end) {
+  const size_t from = end + 1 - line.commandStart;
   return from < schedule.command.size() ? schedule.command.substr(from) : std::string();
 }
 
@@ -91,20 +103,18 @@ Weekdays DaysOfIntent(Intent intent) {
 // After EVERY or ALL, what every one is: a word for it (EVERY DAY, ALL WEEKDAYS) or days (EVERY
 // MONDAY), with the command after it; nothing when the command begins with neither.
 void ReadWhatEveryNames(const Schedule& schedule, LikelyMistake& mistake) {
-  const size_t commandStart = schedule.text.size() + 1;
-  const std::string line = schedule.text + ' ' + UpperCaseLetters(schedule.command);
-  const std::string_view rest = std::string_view(line).substr(commandStart);
+  const LineRead line = LineOf(schedule);
+  const std::string_view rest = std::string_view(line.text).substr(line.commandStart);
   if (const std::optional<Intent> each = IntentOf(FirstWord(rest), kEveryWords)) {
     mistake.intent = each;
     mistake.daysMeant = DaysOfIntent(*each);
-    mistake.commandMeant =
-        CommandAfter(schedule, commandStart, commandStart + FirstWord(rest).size());
+    mistake.commandMeant = CommandAfter(schedule, line, line.commandStart + FirstWord(rest).size());
   } else if (const std::optional<DaysApart> days = ReadDaysApart(rest)) {
     mistake.intent = Intent::kDaysNamed;
     mistake.daysMeant = DaysOf(days->days.ranges);
     mistake.rangesMeant = days->days.ranges;
     mistake.numbers = days->days.numbers;
-    mistake.commandMeant = CommandAfter(schedule, commandStart, commandStart + days->end);
+    mistake.commandMeant = CommandAfter(schedule, line, line.commandStart + days->end);
   }
 }
 
@@ -174,16 +184,15 @@ std::optional<LikelyMistake> MaskOfOtherHabitMistake(const Schedule& schedule) {
 // MON TO FRI x, MON MON,THU), which a run takes for the command.
 std::optional<LikelyMistake> DaysApartMistake(const Schedule& schedule) {
   if (schedule.command.empty()) return std::nullopt;
-  const std::string line = schedule.text + ' ' + UpperCaseLetters(schedule.command);
-  const std::optional<DaysApart> apart = ReadDaysApart(line);
+  const LineRead line = LineOf(schedule);
+  const std::optional<DaysApart> apart = ReadDaysApart(line.text);
   if (!apart || apart->dayWords < 2) return std::nullopt;
-  return LikelyMistake{
-      .kind = MistakeKind::kDaysWrittenApart,
-      .dayRead = DayReadOf(schedule.weekdays),
-      .daysMeant = DaysOf(apart->days.ranges),
-      .rangesMeant = apart->days.ranges,
-      .numbers = apart->days.numbers,
-      .commandMeant = CommandAfter(schedule, schedule.text.size() + 1, apart->end)};
+  return LikelyMistake{.kind = MistakeKind::kDaysWrittenApart,
+                       .dayRead = DayReadOf(schedule.weekdays),
+                       .daysMeant = DaysOf(apart->days.ranges),
+                       .rangesMeant = apart->days.ranges,
+                       .numbers = apart->days.numbers,
+                       .commandMeant = CommandAfter(schedule, line, apart->end)};
 }
 
 // A day word that names other days than a run reads in it (MON,THU, MON-FRI, MONTHU, 1-5, 0),
@@ -265,7 +274,8 @@ constexpr std::string_view kMonthDayJoins[] = {"AND", "&", ","};
 // for the command.
 std::optional<LikelyMistake> MonthlyDaysApartMistake(const Schedule& schedule) {
   if (!RunsOnSomeDay(schedule)) return std::nullopt;
-  const std::string line = schedule.text + UpperCaseLetters(schedule.command);
+  const LineRead read = LineOf(schedule);
+  const std::string& line = read.text;
   LikelyMistake mistake{.kind = MistakeKind::kMonthlyDaysApart};
   size_t daysEnd = 0;
   for (size_t at = 0;;) {
@@ -284,7 +294,7 @@ std::optional<LikelyMistake> MonthlyDaysApartMistake(const Schedule& schedule) {
     daysEnd = wordEnd;
   }
   if (mistake.monthDaysMeant.size() < 2) return std::nullopt;
-  mistake.commandMeant = CommandAfter(schedule, schedule.text.size(), daysEnd);
+  mistake.commandMeant = CommandAfter(schedule, read, daysEnd);
   return mistake;
 }
 
@@ -296,8 +306,8 @@ std::optional<LikelyMistake> MonthlyMistake(const Schedule& schedule) {
   if (schedule.text[2] == ' ' || schedule.command.starts_with(' ')) {
     return MonthlyDaysApartMistake(schedule);
   }
-  const std::string line = schedule.text + UpperCaseLetters(schedule.command);
-  const std::string_view word = FirstWord(line);
+  const LineRead line = LineOf(schedule);
+  const std::string_view word = FirstWord(line.text);
   for (const std::string_view lastDay : kLastDayWords) {
     if (word == lastDay) return LikelyMistake{.kind = MistakeKind::kLastDayWritten};
   }
@@ -305,7 +315,7 @@ std::optional<LikelyMistake> MonthlyMistake(const Schedule& schedule) {
                         .dayOfMonth = DayOfMonthNamed(schedule.monthDay)};
   if (std::optional<std::vector<MonthDay>> days = MonthDaysOf(word); days && days->size() > 1) {
     mistake.monthDaysMeant = std::move(*days);
-    mistake.commandMeant = CommandAfter(schedule, schedule.text.size(), word.size());
+    mistake.commandMeant = CommandAfter(schedule, line, word.size());
   }
   return mistake;
 }

@@ -15,7 +15,8 @@ namespace quelb {
 namespace {
 
 std::vector<std::string> NotesOf(std::string_view typed, CountWritten count) {
-  return LikelyMistakeNotes(*ReadSchedule(NormaliseTail(typed)), count,
+  const Schedule schedule = *ReadSchedule(NormaliseTail(typed));
+  return LikelyMistakeNotes(schedule, LikelyMistakes(schedule, count),
                             {Repertoire::kUtf8, EscapeNotation::kC});
 }
 
