@@ -10,8 +10,6 @@
 namespace quelb {
 namespace {
 
-constexpr size_t kDayWordLength = 3;
-
 // Cron's second number for Sunday, after Saturday: 0-7 is the whole week, 5-7 Friday to Sunday.
 constexpr int kCronSundayAfterSaturday = 7;
 
@@ -36,12 +34,6 @@ class DayTokens {
   std::array<DayToken, 16> tokens_;  // the first `count_` of them written
   size_t count_ = 0;
 };
-
-// Compared a letter at a time: a day word is tried at every position of a word.
-bool BeginsWithDayWord(std::string_view text, const char (&dayWord)[4]) {
-  return text.size() >= kDayWordLength && text[0] == dayWord[0] && text[1] == dayWord[1] &&
-         text[2] == dayWord[2];
-}
 
 bool IsLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
@@ -200,16 +192,13 @@ std::optional<DaysApart> ReadDaysApart(std::string_view line) {
   Join join = Join::kList;
   bool dayNeeded = true;  // at the first word, and after a joining word or a comma
   for (size_t at = 0;;) {
-    at = std::min(line.find_first_not_of(' ', at), line.size());
-    if (at == line.size()) break;
-    const size_t wordEnd = std::min(line.find(' ', at), line.size());
-    const std::string_view word = line.substr(at, wordEnd - at);
+    const std::string_view word = NextWord(line, at);
+    if (word.empty()) break;
     if (!dayNeeded) {
       const bool listWord = IsOneOf(word, kListWords);
       if (listWord || IsOneOf(word, kRangeWords)) {
         join = listWord ? Join::kList : Join::kRange;
         dayNeeded = true;
-        at = wordEnd;
         continue;
       }
     }
@@ -219,10 +208,9 @@ std::optional<DaysApart> ReadDaysApart(std::string_view line) {
     if (!list) break;
     Append(apart.days, *list, join);
     ++apart.dayWords;
-    apart.end = wordEnd;
+    apart.end = at;
     dayNeeded = comma;
     join = Join::kList;
-    at = wordEnd;
   }
   if (apart.dayWords == 0) return std::nullopt;
   Normalise(apart.days);

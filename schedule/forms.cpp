@@ -38,13 +38,6 @@ Schedule ReadMonthly(const CommandTail& tail) {
   return schedule;
 }
 
-// Whether a word begins with the three letters of a day word. Compared a letter at a time: a
-// comparison of the library would bind memcmp, which a refusal otherwise never calls.
-bool BeginsWithDayWord(std::string_view word, const char (&dayWord)[4]) {
-  return word.size() >= 3 && word[0] == dayWord[0] && word[1] == dayWord[1] &&
-         word[2] == dayWord[2];
-}
-
 // The word runs up to the first blank; the command is everything after that blank. A digit from
 // 1 to 7 alone is a day code; the first three letters of any other word name the weekday whose
 // name begins with them, if any. The blank is looked for by std::find: string::find would bind

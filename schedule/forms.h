@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "schedule/tail.h"
 #include "util/date.h"
@@ -16,6 +17,9 @@ namespace quelb {
 
 // A mask holds one character for each day of the week, Sunday first.
 inline constexpr size_t kMaskLength = 7;
+
+// Only the first three letters of a day word count.
+inline constexpr size_t kDayWordLength = 3;
 
 // The day words from Sunday to Saturday, for which the day codes 1 to 7 stand: the first three
 // letters of each day's name, upper-cased ("SUN" to "SAT"). Rows of fixed size, made when the
@@ -34,6 +38,13 @@ constexpr DayWordTable DayWordsOfTheNames() {
 }
 inline constexpr DayWordTable kDayWordTable = DayWordsOfTheNames();
 inline constexpr const auto& kDayWords = kDayWordTable.words;
+
+// Whether a text begins with the three letters of a day word. Compared a letter at a time: a
+// comparison of the library would bind memcmp, which a refusal otherwise never calls.
+constexpr bool BeginsWithDayWord(std::string_view text, const char (&dayWord)[4]) {
+  return text.size() >= kDayWordLength && text[0] == dayWord[0] && text[1] == dayWord[1] &&
+         text[2] == dayWord[2];
+}
 
 // The days of the week a schedule runs on, Sunday first, as in a mask.
 using Weekdays = std::array<bool, 7>;

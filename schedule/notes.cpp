@@ -10,8 +10,6 @@
 namespace quelb {
 namespace {
 
-constexpr size_t kDayWordLength = 3;
-
 // The one weekday a day word's first three letters name, when they name one.
 std::optional<int> DayReadOf(const Weekdays& weekdays) {
   const auto* found = std::find(weekdays.begin(), weekdays.end(), true);
@@ -279,19 +277,16 @@ std::optional<LikelyMistake> MonthlyDaysApartMistake(const Schedule& schedule) {
   LikelyMistake mistake{.kind = MistakeKind::kMonthlyDaysApart};
   size_t daysEnd = 0;
   for (size_t at = 0;;) {
-    at = std::min(line.find_first_not_of(' ', at), line.size());
-    if (at == line.size()) break;
-    const size_t wordEnd = std::min(line.find(' ', at), line.size());
-    const std::string_view word = std::string_view(line).substr(at, wordEnd - at);
+    const std::string_view word = NextWord(line, at);
+    if (word.empty()) break;
     const bool join = !mistake.monthDaysMeant.empty() &&
                       std::find(std::begin(kMonthDayJoins), std::end(kMonthDayJoins), word) !=
                           std::end(kMonthDayJoins);
-    at = wordEnd;
     if (join) continue;
     const std::optional<std::vector<MonthDay>> days = MonthDaysOf(word);
     if (!days) break;
     mistake.monthDaysMeant.insert(mistake.monthDaysMeant.end(), days->begin(), days->end());
-    daysEnd = wordEnd;
+    daysEnd = at;
   }
   if (mistake.monthDaysMeant.size() < 2) return std::nullopt;
   mistake.commandMeant = CommandAfter(schedule, read, daysEnd);

@@ -21,4 +21,10 @@ CommandTail NormaliseTail(std::string_view raw) {
   return tail;
 }
 
+std::string_view NextWord(std::string_view line, size_t& at) {
+  const size_t start = std::min(line.find_first_not_of(' ', at), line.size());
+  at = std::min(line.find(' ', start), line.size());
+  return line.substr(start, at - start);
+}
+
 }  // namespace quelb
