@@ -33,11 +33,6 @@ constexpr size_t kLargestWrite = 1U << 30;
 // allocates nothing.
 constexpr size_t kConsoleUnits = 512;
 
-bool IsConsoleHandle(HANDLE handle) {
-  DWORD mode = 0;
-  return GetConsoleMode(handle, &mode) != 0;
-}
-
 int WriteUnits(HANDLE console, std::wstring_view units) {
   while (!units.empty()) {
     DWORD written = 0;
@@ -78,6 +73,11 @@ int WriteToFile(HANDLE handle, std::string_view bytes) {
 }
 
 }  // namespace
+
+bool IsConsoleHandle(HANDLE handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) != 0;
+}
 
 int ErrnoOfWriteError(DWORD error) {
   switch (error) {
