@@ -1,6 +1,5 @@
 // The system date: today's local date from the clock, as the date's numbers, or none when the
-// clock gives no date of the calendar the program reckons in; and the steady clock that the
-// waits on a terminal count their deadlines by.
+// clock gives no date of the calendar the program reckons in.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +17,5 @@ std::optional<Date> ReadSystemDate();
 // The date of the clock's fields, taken as they are: none unless they make a real date of the
 // years 1 to 9999, for a run must never judge a date made up by bringing them into range.
 std::optional<Date> DateOfClock(std::int64_t year, int month, int day);
-
-// Milliseconds on a clock that only runs forward, from a point of the system's own: for
-// deadlines, which a change of the date must not move. Async-signal-safe on Linux.
-std::int64_t MonotonicMilliseconds();
 
 }  // namespace quelb

@@ -1,4 +1,6 @@
 // Today's date from the clock through the local time zone, and the monotonic clock.
+#include "host/system/clock_posix.h"
+
 #include <ctime>
 
 #include "host/system/clock.h"

@@ -1,4 +1,4 @@
-// Today's date from the system's local time, and the tick count.
+// Today's date from the system's local time.
 #include <windows.h>
 
 #include "host/system/clock.h"
@@ -10,7 +10,5 @@ std::optional<Date> ReadSystemDate() {
   GetLocalTime(&local);
   return DateOfClock(local.wYear, local.wMonth, local.wDay);
 }
-
-int64_t MonotonicMilliseconds() { return static_cast<int64_t>(GetTickCount64()); }
 
 }  // namespace quelb

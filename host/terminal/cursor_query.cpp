@@ -18,7 +18,7 @@
 #include <ctime>
 #include <string>
 
-#include "host/system/clock.h"
+#include "host/system/clock_posix.h"
 #include "host/terminal/raw_mode.h"
 #include "host/terminal/terminal_restore.h"
 

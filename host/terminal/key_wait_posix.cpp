@@ -8,7 +8,7 @@
 #include <ctime>
 #include <string_view>
 
-#include "host/system/clock.h"
+#include "host/system/clock_posix.h"
 #include "host/system/locale_posix.h"
 #include "host/terminal/key_wait.h"
 #include "host/terminal/raw_mode.h"

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "host/system/clock.h"
+#include "host/system/clock_posix.h"
 #include "host/system/writer.h"
 #include "host/terminal/raw_mode.h"
 #include "host/terminal/terminal_size.h"
