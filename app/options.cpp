@@ -94,20 +94,26 @@ std::string VersionText() {
   return text;
 }
 
+std::string TextOf(Information asked) {
+  return asked == Information::kUsage ? UsageText() : VersionText();
+}
+
 }  // namespace
 
 std::optional<std::string> InformationRequested(std::string_view rawTail) {
   const std::optional<Information> asked = InformationAskedBy(rawTail);
   if (!asked) return std::nullopt;
-  return *asked == Information::kUsage ? UsageText() : VersionText();
+  return TextOf(*asked);
 }
 
 std::optional<std::string> InformationRequestedBy(std::span<const char* const> arguments) {
   // The longest word that asks is the longest tail worth copying.
   const std::optional<std::string> rawTail = RawTailUpTo(arguments, kVersionWord.size());
-  if (!rawTail || !InformationAskedBy(*rawTail)) return std::nullopt;
+  if (!rawTail) return std::nullopt;
+  const std::optional<Information> asked = InformationAskedBy(*rawTail);
+  if (!asked) return std::nullopt;
   ChooseEndings(Endings::kPlainText);
-  return InformationRequested(*rawTail);
+  return TextOf(*asked);
 }
 
 int PrintInformation(std::string_view text, Writer& output, Writer& errors) {

@@ -57,9 +57,6 @@ int Complain(const PreviewTarget& target, const std::string& message, UsageLine 
   return kCannotPreview;
 }
 
-// The first word of `line`, up to the first blank.
-std::string_view FirstWord(std::string_view line) { return line.substr(0, line.find(' ')); }
-
 // The date of a --from=YYYY-MM-DD word, where the list starts instead of today; `misused` when
 // the word is there but names no date (told on the target's errors).
 struct ListStart {

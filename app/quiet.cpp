@@ -30,7 +30,7 @@ std::optional<CommandTail> QuietRunTail(std::string_view rawTail) {
     return std::nullopt;
   }
   const std::string line = NormaliseTail(rawTail).asTyped;
-  const std::string_view word = std::string_view(line).substr(0, line.find(' '));
+  const std::string_view word = FirstWord(line);
   if (word != kShortOption && word != kLongOption) return std::nullopt;
   return NormaliseTail(std::string_view(line).substr(word.size()));
 }

@@ -17,9 +17,6 @@ std::optional<int> DayReadOf(const Weekdays& weekdays) {
   return static_cast<int>(found - weekdays.begin());
 }
 
-// A word as it stands first in `line`, up to the first blank.
-std::string_view FirstWord(std::string_view line) { return line.substr(0, line.find(' ')); }
-
 // The line a run read the schedule from, upper-cased: the schedule's word, the blank that ends a
 // day word, and the command, which begins at `commandStart`.
 struct LineRead {

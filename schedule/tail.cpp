@@ -21,6 +21,8 @@ CommandTail NormaliseTail(std::string_view raw) {
   return tail;
 }
 
+std::string_view FirstWord(std::string_view line) { return line.substr(0, line.find(' ')); }
+
 std::string_view NextWord(std::string_view line, size_t& at) {
   const size_t start = std::min(line.find_first_not_of(' ', at), line.size());
   at = std::min(line.find(' ', start), line.size());

@@ -26,6 +26,9 @@ constexpr char UpperCaseLetter(char byte) {
 // The tail of a raw command line.
 CommandTail NormaliseTail(std::string_view raw);
 
+// The first word of `line`, up to its first blank.
+std::string_view FirstWord(std::string_view line);
+
 // The next word of `line` from `at` on, the blanks before it passed over, and `at` moved to the
 // end of it; empty at the end of the line.
 std::string_view NextWord(std::string_view line, size_t& at);
