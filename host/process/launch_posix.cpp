@@ -7,9 +7,9 @@
 
 #include <cerrno>
 #include <csignal>
-#include <optional>
 
 #include "host/process/child_signals_posix.h"
+#include "host/system/environment_posix.h"
 
 namespace quelb {
 namespace {
@@ -48,26 +48,11 @@ ChildEnd SpawnAndWait(const InterpreterArguments& arguments) {
   return end;
 }
 
-// The rest of an entry that begins with exactly SHELL=. The name is compared a byte at a
-// time: most entries differ in their first bytes, and a launch then binds no comparing routine
-// of the C library.
-std::optional<std::string_view> ShellValue(const char* entry) {
-  constexpr std::string_view kName = "SHELL=";
-  for (size_t at = 0; at < kName.size(); ++at) {
-    if (entry[at] != kName[at]) return std::nullopt;  // a shorter entry ends in its NUL first
-  }
-  return std::string_view(entry + kName.size());
-}
-
 }  // namespace
 
 std::string ShellNamedBy(const char* const* environment) {
-  for (const char* const* entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
-    if (const std::optional<std::string_view> value = ShellValue(*entry)) {
-      return std::string(*value);
-    }
-  }
-  return "/bin/sh";
+  const char* shell = EnvironmentValue(environment, "SHELL");
+  return shell != nullptr ? shell : "/bin/sh";
 }
 
 // posix_spawn takes the arguments as char*, and changes none of them.

@@ -8,27 +8,16 @@
 #include <cwchar>
 #include <string_view>
 
+#include "host/system/environment_posix.h"
 #include "host/system/locale.h"
 
 namespace quelb {
 namespace {
 
-// The value of the first entry NAME=VALUE of `environment`, or nullptr. The entries are read
-// no further than the name, so that a run without a locale costs next to nothing.
-const char* ValueOf(const char* const* environment, std::string_view name) {
-  for (const char* const* entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
-    const char* text = *entry;
-    size_t at = 0;
-    while (at < name.size() && text[at] == name[at]) ++at;
-    if (at == name.size() && text[at] == '=') return text + at + 1;
-  }
-  return nullptr;
-}
-
 // The locale that setlocale(LC_CTYPE, "") would take from `environment`.
 const char* CharacterTypeLocale(const char* const* environment) {
   for (const std::string_view name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = ValueOf(environment, name);
+    const char* value = EnvironmentValue(environment, name);
     if (value != nullptr && *value != '\0') return value;
   }
   return "C";
