@@ -314,6 +314,21 @@ TEST(ReadCapabilities, PaddingIsStrippedOnce) {
   EXPECT_EQ(out, "\033[2;3H");
 }
 
+// What an entry whose setaf is `setaf` makes of colour 12: whether its sequence is read, and the
+// bytes formatted.
+struct Foreground {
+  bool read = false;
+  std::string sent;
+};
+Foreground ForegroundTwelveOf(const char* setaf) {
+  const Entry entry = EmptyEntry();
+  unibi_set_str(entry.get(), unibi_set_a_foreground, setaf);
+  const TerminalSequences t = ReadCapabilities(*entry);
+  Foreground foreground{Has(t.foreground), ""};
+  AppendColour(foreground.sent, t.foreground, 12);
+  return foreground;
+}
+
 // A sequence with parameters is absent unless it formats them as numbers without a fault:
 // a string conversion of a number crashed terminfo's own library, a division by zero crashes
 // unibilium's, and a huge field stalls the C library's.
@@ -343,13 +358,9 @@ TEST(ReadCapabilities, ASequenceThatCannotFormatItsNumbersSafelyIsAbsent) {
       {"%p1%p", "%p"},
   };
   for (const auto& c : cases) {
-    const Entry entry = EmptyEntry();
-    unibi_set_str(entry.get(), unibi_set_a_foreground, c.setaf);
-    const TerminalSequences t = ReadCapabilities(*entry);
-    std::string out;
-    AppendColour(out, t.foreground, 12);
-    EXPECT_EQ(Has(t.foreground), c.sent != nullptr) << c.setaf;
-    EXPECT_EQ(out, c.sent == nullptr ? "" : c.sent) << c.setaf;
+    const Foreground foreground = ForegroundTwelveOf(c.setaf);
+    EXPECT_EQ(foreground.read, c.sent != nullptr) << c.setaf;
+    EXPECT_EQ(foreground.sent, c.sent == nullptr ? "" : c.sent) << c.setaf;
   }
 }
 
@@ -364,13 +375,9 @@ TEST(ReadCapabilities, AFieldOf999IsFormattedAndOneOf1000Refused) {
       {"%p1%.1000d", false}, {"%p1%5.1000d", false},
   };
   for (const auto& c : cases) {
-    const Entry entry = EmptyEntry();
-    unibi_set_str(entry.get(), unibi_set_a_foreground, c.setaf);
-    const TerminalSequences t = ReadCapabilities(*entry);
-    std::string out;
-    AppendColour(out, t.foreground, 12);
-    EXPECT_EQ(Has(t.foreground), c.formatted) << c.setaf;
-    EXPECT_EQ(!out.empty(), c.formatted) << c.setaf;
+    const Foreground foreground = ForegroundTwelveOf(c.setaf);
+    EXPECT_EQ(foreground.read, c.formatted) << c.setaf;
+    EXPECT_EQ(!foreground.sent.empty(), c.formatted) << c.setaf;
   }
 }
 
